@@ -1,0 +1,29 @@
+#pragma once
+// The converter's command line: banner and usage, the option pass and the
+// file pass. The reader, writer and release are reached through `FilePass`
+// so that tests can put doubles in their place.
+
+#include <string>
+#include <string_view>
+
+struct RodNode;
+
+struct FilePass {
+  RodNode* (*read)(const char* rod_file_name);
+  void (*write)(const char* output_name, RodNode* report);
+  void (*release)(RodNode* report);
+};
+
+// The conversion functions of the real reader and writer.
+FilePass real_file_pass();
+
+// Runs after the catalogues are installed; returns the process's result
+// (-1 for the failures that end with status 255).
+int command_line_run(int argc, char** argv, const FilePass& pass);
+
+// "x.rod" -> "x.req.xml"; only a final ".rod" or ".ROD" after at least one
+// more character is cut.
+std::string default_output_name(std::string_view rod_file_name);
+
+void print_banner();
+void print_usage(const char* program_name);

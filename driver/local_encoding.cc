@@ -1,0 +1,106 @@
+#include "driver/local_encoding.h"
+
+#include <langinfo.h>
+
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <algorithm>
+#include <clocale>
+#include <memory>
+
+namespace {
+
+struct Charset {
+  LocalCharset kind = LocalCharset::Utf8;
+  std::string name = "UTF-8";
+};
+
+Charset& current() {
+  static Charset charset;
+  return charset;
+}
+
+std::string normalised(std::string_view name) {
+  std::string out;
+  for (char c : name)
+    if (c != '-' && c != '_') out += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
+
+bool is_ascii(std::string_view bytes) {
+  return std::all_of(bytes.begin(), bytes.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+}  // namespace
+
+void local_encoding_set(std::string_view charset_name) {
+  std::string key = normalised(charset_name);
+  Charset& charset = current();
+  charset.name = std::string(charset_name);
+  if (key == "UTF8" || key.empty() || key == "ANSIX3.41968" || key == "ASCII" ||
+      key == "USASCII")
+    charset.kind = LocalCharset::Utf8;  // C and POSIX count as UTF-8
+  else if (key == "ISO88591" || key == "LATIN1")
+    charset.kind = LocalCharset::Latin1;
+  else if (QStringDecoder(charset.name.c_str()).isValid())
+    charset.kind = LocalCharset::Other;
+  else
+    charset.kind = LocalCharset::Utf8;
+}
+
+void local_encoding_init() {
+  // Ask the C library, then put its locale back: only the name is wanted.
+  std::string saved = std::setlocale(LC_CTYPE, nullptr);
+  const char* chosen = std::setlocale(LC_CTYPE, "");
+  local_encoding_set(chosen != nullptr ? nl_langinfo(CODESET) : "UTF-8");
+  std::setlocale(LC_CTYPE, saved.c_str());
+}
+
+LocalCharset local_charset() { return current().kind; }
+
+QString local8_to_qstring(std::string_view bytes) {
+  const auto size = static_cast<qsizetype>(bytes.size());
+  switch (current().kind) {
+    case LocalCharset::Utf8: return QString::fromUtf8(bytes.data(), size);
+    case LocalCharset::Latin1: return QString::fromLatin1(bytes.data(), size);
+    case LocalCharset::Other: break;
+  }
+  QStringDecoder decoder(current().name.c_str());
+  return decoder.decode(QByteArrayView(bytes.data(), size));
+}
+
+QByteArray qstring_to_local8(const QString& text) {
+  switch (current().kind) {
+    case LocalCharset::Utf8: return text.toUtf8();
+    case LocalCharset::Latin1: return text.toLatin1();
+    case LocalCharset::Other: break;
+  }
+  QStringEncoder encoder(current().name.c_str());
+  return encoder.encode(text);
+}
+
+void local8_to_utf8(std::string_view bytes, std::string& out) {
+  if (is_ascii(bytes) ) {
+    out.append(bytes);
+    return;
+  }
+  if (current().kind == LocalCharset::Latin1) {
+    latin1_to_utf8(bytes, out);
+    return;
+  }
+  QByteArray utf8 = local8_to_qstring(bytes).toUtf8();
+  out.append(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+}
+
+void latin1_to_utf8(std::string_view bytes, std::string& out) {
+  for (char c : bytes) {
+    auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x80) {
+      out += c;
+    } else {
+      out += static_cast<char>(0xC0 | (byte >> 6));
+      out += static_cast<char>(0x80 | (byte & 0x3F));
+    }
+  }
+}

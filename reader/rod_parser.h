@@ -1,0 +1,92 @@
+#pragma once
+// State of one reading of a ROD file and the record handlers that use it.
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "model/rod_node.h"
+#include "reader/rod_read.h"
+#include "reader/service_index.h"
+
+// A test-script position remembered for the next node of one kind.
+struct RodPosition {
+  std::int32_t index = 0;
+  std::int32_t line = 0;  // 0: no position
+};
+
+enum RodPositionDigit { kPosCheck = 2, kPosStub = 3, kPosElement = 4,
+                        kPosEnvironment = 5, kPosTest = 6, kPosService = 7 };
+
+struct RodParser {
+  RodReport* root = nullptr;
+  const char* file_name = nullptr;
+  std::int64_t line_count = 0;
+  RodFileEntry* open_file_entry = nullptr;
+  RodPosition positions[8];
+
+  RodService* open_service = nullptr;
+  std::size_t open_service_position = 0;
+  RodTest* open_test = nullptr;
+  RodElement* open_element = nullptr;
+  RodEnvironment* open_environment = nullptr;
+  RodStub* open_stub = nullptr;
+  RodStubCall* open_call = nullptr;
+  RodCheck* open_check = nullptr;
+  RodNote* note_cursor = nullptr;
+  RodNote* coverage_cursor = nullptr;
+  RodNote* tf_cursor = nullptr;
+  RodList pending_notes;
+  bool after_vi = false;
+  ServiceIndex services;
+
+  // The record's value: the text after the first blank; without
+  // `keep_blanks` further blanks are skipped too. nullptr when nothing is
+  // left. The copy lives in the tree's arena.
+  const char* field_value(std::string_view line, bool keep_blanks);
+
+  // Gives the node the remembered position of `digit`, if any.
+  template <class T>
+  void take_position(T* node, int digit) {
+    const RodPosition& position = positions[digit];
+    if (position.line == 0 || !root->has_file_table) return;
+    node->file = rod_file_table_slot(*root, position.index);
+    node->line = position.line;
+  }
+
+  void dispatch(std::string_view line);
+
+  // Report-level records.
+  void on_module(std::string_view line);
+  void on_begin();
+  void on_file_table(std::string_view line);
+  void on_file_record(std::string_view line);
+  void on_position(std::string_view line);
+
+  // Records that build the nested tree.
+  void on_service(std::string_view line);
+  void on_test(std::string_view line);
+  void on_element(std::string_view line);
+  void on_environment(std::string_view line);
+  void on_stub(std::string_view line);
+  void on_call(std::string_view line);
+  void on_parameter(std::string_view line);
+  void on_variable(std::string_view line);
+  void on_sql_row(std::string_view line);
+  void on_sql_end();
+  void on_coverage_line(std::string_view line);
+  void on_tf_line(std::string_view line);
+  void on_note(std::string_view line, char mark);
+  void on_abort(std::string_view line, bool whole_service);
+  void on_end_of_test_body(std::string_view line);
+  void on_check_or_stub_value(std::string_view line, const char* RodCheck::*check_field,
+                              const char* RodStub::*stub_field);
+
+  void on_label(std::string_view line);
+
+  // What MO and BG close: every open node below the root and the coverage
+  // cursor.
+  void close_nested();
+  // What a new service or test closes below itself.
+  void close_below_test();
+};

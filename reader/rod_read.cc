@@ -1,0 +1,292 @@
+// Opening and recognising a ROD file, the line loop, and the report-level
+// records.
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "model/c_number.h"
+#include "driver/line_source.h"
+#include "reader/rod_codes.h"
+#include "reader/rod_diagnostics.h"
+#include "reader/rod_parser.h"
+
+namespace {
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+constexpr int kSupportedMajor = 1;
+constexpr int kSupportedMinor = 1;
+
+// A directory opens as a stream on Linux but reads as nothing; it is no
+// file to convert.
+File open_rod_file(const char* file_name) {
+  File file(std::fopen(file_name, "r"));
+  struct stat info {};
+  if (file && fstat(fileno(file.get()), &info) == 0 && S_ISDIR(info.st_mode))
+    file.reset();
+  return file;
+}
+
+// Reads "%d.%d.%d" and tells how many numbers were read.
+int scan_version(std::string_view text, int version[3]) {
+  std::size_t at = 0;
+  for (int read = 0; read < 3; ++read) {
+    if (read > 0) {
+      if (at >= text.size() || text[at] != '.') return read;
+      ++at;
+    }
+    auto number = c_scan_int(text, at);
+    if (!number) return read;
+    version[read] = number->value;
+    at = number->end;
+  }
+  return 3;
+}
+
+enum class Header { Refused, Versioned, Module };
+
+Header check_header(const char* file_name, std::string_view first_line) {
+  if (first_line.substr(0, kRodHeaderMagic.size()) == kRodHeaderMagic) {
+    int version[3] = {};
+    if (scan_version(first_line.substr(kRodHeaderMagic.size()), version) < 3) {
+      rod_raise(kRodNotRecognised, file_name, 1);
+      return Header::Refused;
+    }
+    if (version[0] != kSupportedMajor) {
+      rod_raise(kRodInvalidVersion, file_name, 1);
+      return Header::Refused;
+    }
+    if (version[1] != kSupportedMinor) rod_raise(kRodVersionWarning, file_name, 1);
+    return Header::Versioned;
+  }
+  if (first_line.substr(0, 2) == "MO") {
+    rod_raise(kRodVersionWarning, file_name, 1);
+    return Header::Module;
+  }
+  rod_raise(kRodNotRecognised, file_name, 1);
+  return Header::Refused;
+}
+
+}  // namespace
+
+std::optional<std::string_view> rod_field_value(std::string_view line, bool keep_blanks) {
+  std::size_t blank = line.find(' ');
+  if (blank == std::string_view::npos) return std::nullopt;
+  std::size_t start = blank + 1;
+  if (!keep_blanks) {
+    start = line.find_first_not_of(' ', start);
+    if (start == std::string_view::npos) return std::nullopt;
+  }
+  if (start >= line.size()) return std::nullopt;
+  return line.substr(start);
+}
+
+const char* RodParser::field_value(std::string_view line, bool keep_blanks) {
+  auto value = rod_field_value(line, keep_blanks);
+  return value ? root->arena.copy_text(*value) : nullptr;
+}
+
+RodNode* rod_read(const char* file_name) {
+  File file = open_rod_file(file_name);
+  if (!file) {
+    rod_raise(kRodCannotOpen, file_name, 0);
+    return nullptr;
+  }
+  LineSource lines(file.get());
+  std::optional<std::string_view> first = lines.next();
+  if (!first) {
+    rod_raise(kRodNotRecognised, file_name, 0);
+    return nullptr;
+  }
+  // Only the C text of the first line counts, as for every other line.
+  std::string_view first_text = *first;
+  if (const void* nul = std::memchr(first_text.data(), '\0', first_text.size()))
+    first_text = first_text.substr(0, static_cast<const char*>(nul) - first_text.data());
+  Header header = check_header(file_name, first_text);
+  if (header == Header::Refused) return nullptr;
+
+  RodParser parser;
+  parser.root = rod_new_report();
+  parser.file_name = file_name;
+  parser.root->rod_path = parser.root->arena.copy_text(file_name);
+
+  // A file that starts with its module record has no header: its first line,
+  // still in memory, is the first record.
+  std::optional<std::string_view> line =
+      header == Header::Module ? first : lines.next();
+  for (; line; line = lines.next()) {
+    ++parser.line_count;
+    std::string_view text = line_as_c_text(*line);
+    if (!text.empty()) parser.dispatch(text);
+  }
+  return parser.root;
+}
+
+void RodParser::dispatch(std::string_view line) {
+  using namespace rod_record;
+  const char second = line.size() > 1 ? line[1] : '\0';
+  switch (rod_code(line[0], second)) {
+    case MO: on_module(line); break;
+    case BG: on_begin(); break;
+    case VM: root->version = field_value(line, false); break;
+    case VO: root->tool_version = field_value(line, false); break;
+    case VS: root->source_version = field_value(line, false); break;
+    case VP: root->ptu_version = field_value(line, false); break;
+    case SO: root->source_file = field_value(line, false); break;
+    case PT: root->ptu_file = field_value(line, false); break;
+    case CI: root->target = field_value(line, false); break;
+    case DP: root->prepro_date = field_value(line, false); break;
+    case DE: root->run_date = field_value(line, false); break;
+    case TG: root->tg_text = field_value(line, false); break;
+    case CP: root->cp_text = field_value(line, false); break;
+    case OP: root->op_text = field_value(line, false); break;
+    case FO: root->fo_text = field_value(line, false); break;
+    case FX: on_file_table(line); break;
+    case FI: on_file_record(line); break;
+    case NI:
+      if (open_file_entry != nullptr) open_file_entry->path = field_value(line, false);
+      break;
+    case FA:
+      if (open_file_entry != nullptr) open_file_entry->fa_text = field_value(line, false);
+      break;
+    case FP: on_position(line); break;
+    case DB: positions[kPosService].line = 0; break;
+    case DI: break;
+
+    case NS: on_service(line); break;
+    case TS:
+      if (open_service != nullptr) open_service->type = field_value(line, false);
+      break;
+    case TE:
+      (open_service != nullptr ? open_service->te_text : root->te_text) =
+          field_value(line, false);
+      break;
+    case TV:
+      (open_service != nullptr ? open_service->tv_text : root->tv_text) =
+          field_value(line, false);
+      break;
+    case TC:
+      (open_service != nullptr ? open_service->tc_text : root->tc_text) =
+          field_value(line, false);
+      break;
+    case TI:
+      (open_service != nullptr ? open_service->ti_text : root->ti_text) =
+          field_value(line, false);
+      break;
+    case LI: on_label(line); break;
+    case RS:
+      if (open_service != nullptr && open_service->status == nullptr)
+        open_service->status = field_value(line, false);
+      break;
+    case TF: on_tf_line(line); break;
+    case NT: on_test(line); break;
+    case FT:
+      if (open_test != nullptr) open_test->ft_text = field_value(line, false);
+      break;
+    case RT:
+      if (open_test != nullptr && open_test->status == nullptr)
+        open_test->status = field_value(line, false);
+      break;
+    case DT:
+      if (open_test != nullptr) open_test->dt_text = field_value(line, false);
+      break;
+    case EI:
+      if (open_test != nullptr) open_test->ei_text = field_value(line, false);
+      break;
+    case IC:
+      if (open_test != nullptr) open_test->ic_text = field_value(line, false);
+      break;
+    case VI: on_end_of_test_body(line); break;
+
+    case NB: on_element(line); break;
+    case NV: on_variable(line); break;
+    case IN:
+      if (open_check != nullptr) open_check->init_text = field_value(line, false);
+      break;
+    case VA: on_check_or_stub_value(line, &RodCheck::va_text, &RodStub::va_text); break;
+    case V1: on_check_or_stub_value(line, &RodCheck::v1_text, &RodStub::v1_text); break;
+    case V2: on_check_or_stub_value(line, &RodCheck::v2_text, &RodStub::v2_text); break;
+    case RV: on_check_or_stub_value(line, &RodCheck::verdict, &RodStub::verdict); break;
+    case BD: on_sql_row(line); break;
+    case FB: on_sql_end(); break;
+    case EN: on_environment(line); break;
+    case MN: on_stub(line); break;
+    case MC: on_call(line); break;
+    case MP: on_parameter(line); break;
+
+    case KL: on_coverage_line(line); break;
+    case CO: on_note(line, 'C'); break;
+    case RQ: on_note(line, 'R'); break;
+    case AS: on_abort(line, true); break;
+    case AT: on_abort(line, false); break;
+
+    default: {
+      // The offending token is the record code as it stands.
+      char token[3] = {line[0], second, '\0'};
+      rod_raise(kRodInvalidToken, file_name, line_count, token);
+      break;
+    }
+  }
+}
+
+void RodParser::on_module(std::string_view line) {
+  root->name = field_value(line, false);
+  close_nested();
+}
+
+void RodParser::close_nested() {
+  open_service = nullptr;
+  open_test = nullptr;
+  open_element = nullptr;
+  open_environment = nullptr;
+  open_stub = nullptr;
+  open_call = nullptr;
+  open_check = nullptr;
+  coverage_cursor = nullptr;
+}
+
+void RodParser::on_begin() {
+  close_nested();
+  note_cursor = nullptr;
+}
+
+void RodParser::on_file_table(std::string_view line) {
+  if (line.size() < 3 || !root->has_file_table) return;
+  auto index = c_scan_int(line.size() > 4 ? line.substr(4) : std::string_view{});
+  // Negative indexes name no slot.
+  if (!index || index->value < 0) return;
+  while (index->value >= root->file_table_size) root->file_table_size *= 2;
+  std::size_t name = line.find_first_not_of(' ', 2);
+  if (name != std::string_view::npos) name = line.find_first_not_of("0123456789", name);
+  if (name != std::string_view::npos) name = line.find_first_not_of(' ', name);
+  std::string_view file = name == std::string_view::npos ? std::string_view{} : line.substr(name);
+  root->file_table[index->value] = root->arena.copy_text(file);
+}
+
+void RodParser::on_file_record(std::string_view line) {
+  auto* entry = static_cast<RodFileEntry*>(rod_new_node(*root, RodKind::FileEntry));
+  entry->name = field_value(line, false);
+  if (open_file_entry != nullptr)
+    rod_list_link_after(open_file_entry, entry);
+  else
+    rod_list_set_head(root->files, entry);
+  open_file_entry = entry;
+}
+
+void RodParser::on_position(std::string_view line) {
+  if (line.size() < 3 || line[2] < '2' || line[2] > '7') return;
+  RodPosition& position = positions[line[2] - '0'];
+  std::string_view numbers = line.size() > 4 ? line.substr(4) : std::string_view{};
+  auto index = c_scan_int(numbers);
+  auto script_line = index ? c_scan_int(numbers, index->end) : std::nullopt;
+  if (index && script_line && script_line->value >= 0 &&
+      rod_file_table_slot(*root, index->value) != nullptr)
+    position = {index->value, script_line->value};
+  else
+    position = {};
+}

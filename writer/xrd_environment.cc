@@ -1,0 +1,147 @@
+// The run information: REPORT_INFO, the environment information of the
+// header file (-h), and the report's own comments, requirements and
+// coverage.
+#include <QString>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "driver/line_source.h"
+#include "driver/local_encoding.h"
+#include "driver/run_settings.h"
+#include "model/rod_queries.h"
+#include "writer/xrd_pieces.h"
+
+namespace {
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+// Typed entries name elements: blanks become '_' and the bytes 0x61 to 0x7F
+// lose their bit 0x20, so lower-case ASCII letters come out upper-case.
+std::string tag_form(std::string_view text) {
+  std::string tag(text);
+  for (char& c : tag) {
+    auto byte = static_cast<unsigned char>(c);
+    if (c == ' ')
+      c = '_';
+    else if (byte >= 0x61 && byte <= 0x7F)
+      c = static_cast<char>(byte & ~0x20);
+  }
+  return tag;
+}
+
+std::string with_breaks_as_blanks(std::string_view line) {
+  std::string text;
+  text.reserve(line.size());
+  while (true) {
+    std::size_t mark = line.find("<br>");
+    if (mark == std::string_view::npos) break;
+    text.append(line.substr(0, mark));
+    text.append("    ");
+    line.remove_prefix(mark + 4);
+  }
+  text.append(line);
+  return text;
+}
+
+class EnvironmentWriter {
+ public:
+  explicit EnvironmentWriter(ReportStream& out) : out_(out) {}
+
+  void finish() { close_env_info(); }
+
+  void line(std::string_view key, std::string_view value) {
+    if (std::size_t colon = key.find(':'); colon != std::string_view::npos)
+      typed_entry(key.substr(0, colon), key.substr(colon + 1), value);
+    else
+      plain_entry(key, value);
+  }
+
+ private:
+  void close_env_info() {
+    if (attributes_ != 0) out_.put(">\n\t</ENV_INFO>\n");
+    attributes_ = 0;
+  }
+
+  // Written without indentation and line end: what follows continues on
+  // the same line.
+  void typed_entry(std::string_view tag_text, std::string_view name,
+                   std::string_view value) {
+    close_env_info();
+    const std::string tag = tag_form(tag_text);
+    out_.put("<");
+    out_.put(tag);
+    out_.put(" NAME=\"");
+    out_.put_text(name, TextSource::Bytes);
+    out_.put("\" ");
+    if (std::size_t colon = value.find(':'); colon != std::string_view::npos) {
+      out_.put(tag_form(value.substr(0, colon)));
+      out_.put("=\"");
+      out_.put_text(value.substr(colon + 1), TextSource::Bytes);
+    } else {
+      out_.put("VALUE=\"");
+      out_.put_text(value, TextSource::Bytes);
+    }
+    out_.put("\" ></");
+    out_.put(tag);
+    out_.put(">");
+  }
+
+  void plain_entry(std::string_view key, std::string_view value) {
+    std::string underscored(key);
+    for (char& c : underscored)
+      if (c == ' ') c = '_';
+    QByteArray name = local8_to_qstring(underscored).toUpper().toUtf8();
+    if (attributes_ == 0) out_.put("\t<ENV_INFO");
+    out_.put(" ");
+    out_.put(std::string_view(name.constData(), static_cast<std::size_t>(name.size())));
+    out_.put("=\"");
+    out_.put_text(value, TextSource::Local8);
+    out_.put("\"");
+    ++attributes_;
+  }
+
+  ReportStream& out_;
+  int attributes_ = 0;
+};
+
+void write_environment_information(ReportStream& out, const char* header_file_name) {
+  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(header_file_name, "rb"));
+  if (!file) return;
+  LineSource lines(file.get(), 64 * 1024);
+  EnvironmentWriter writer(out);
+  while (std::optional<std::string_view> line = header_line_read(lines)) {
+    if (!line->empty() && line->front() == '-') break;
+    const std::string text = with_breaks_as_blanks(*line);
+    std::size_t equals = text.find('=');
+    if (equals == std::string::npos) continue;
+    writer.line(std::string_view(text).substr(0, equals),
+                std::string_view(text).substr(equals + 1));
+  }
+  writer.finish();
+}
+
+}  // namespace
+
+std::optional<std::string_view> header_line_read(LineSource& lines) {
+  std::optional<std::string_view> line = lines.next();
+  if (!line) return std::nullopt;
+  std::string_view text = *line;
+  if (const void* nul = std::memchr(text.data(), '\0', text.size()))
+    text = text.substr(0, static_cast<const char*>(nul) - text.data());
+  for (char cut : {'\n', '\t', '\r'})
+    if (std::size_t at = text.rfind(cut); at != std::string_view::npos)
+      text = text.substr(0, at);
+  return text;
+}
+
+void xrd_write_run_info(ReportStream& out, RodNode* report) {
+  xrd_write_report_info(out, report);
+  if (const char* header = run_settings().head_file_name) write_environment_information(out, header);
+  xrd_write_comments(out, rod_notes(report), kRunIndent);
+  xrd_flush_comment(out, rod_notes(report), rod_verdict(report) != kRodFailed, kRunIndent);
+  xrd_write_coverage(out, rod_coverage_lines(report), kRunIndent);
+}

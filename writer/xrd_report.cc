@@ -1,0 +1,106 @@
+// The report file, its head and the run log.
+#include "writer/xrd_report.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "driver/run_settings.h"
+#include "driver/tool_messages.h"
+#include "model/rod_queries.h"
+#include "writer/xrd_pieces.h"
+
+namespace {
+
+const char* author() {
+  for (const char* variable : {"USERNAME", "USER"}) {
+    const char* value = std::getenv(variable);
+    if (value != nullptr && value[0] != '\0') return value;
+  }
+  return "Unknown";
+}
+
+void append_to_run_log(const char* output_name) {
+  const char* log_name = run_settings().log_file_name;
+  if (log_name == nullptr) return;
+  std::FILE* log = std::fopen(log_name, "a");
+  if (log == nullptr) {
+    xrd_error_report(1, log_name);
+    return;
+  }
+  std::fprintf(log, "REQ %s\n", output_name);
+  std::fclose(log);
+}
+
+}  // namespace
+
+void xrd_write_prologue(ReportStream& out, RodNode* report) {
+  out.put(
+      "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+      "<?xml-stylesheet type=\"text/xsl\" href=\"testreq_report.xsl\" ?>\n"
+      "<!-- Zorvex/lib/reports/testreq_report.xsl -->\n"
+      "<RUN TESTSUITE_PATH=\"");
+  out.put_text(rod_first_table_file(report), TextSource::Local8);
+  out.put("\" AUTHOR=\"");
+  out.put_text(author(), TextSource::Bytes);
+  out.put("\" STATUS=\"");
+  out.put(status_word(rod_verdict(report) != kRodFailed));
+  out.put("\">\n");
+}
+
+void xrd_write_report_info(ReportStream& out, RodNode* report) {
+  struct Attribute {
+    std::string_view opening;
+    const char* (*query)(RodNode*);
+  };
+  static constexpr Attribute kAttributes[] = {
+      {" REPORT_NAME=\"", rod_name},
+      {" VERSION=\"", rod_version},
+      {" TOOL_VERSION=\"", rod_tool_version},
+      {" TARGET=\"", rod_target},
+      {" PTU_FILE_NAME=\"", rod_ptu_file},
+      {" PTU_VERSION=\"", rod_ptu_version},
+      {" SRC_FILE_NAME=\"", rod_source_file},
+      {" SRC_VERSION=\"", rod_source_version},
+      {" PREPRO_DATE=\"", rod_prepro_date},
+      {" RUN_DATE=\"", rod_run_date},
+      {" POSTPRO_DATE=\"", rod_postpro_date},
+  };
+  out.put("\t<REPORT_INFO");
+  for (const Attribute& attribute : kAttributes) {
+    const char* value = attribute.query(report);
+    if (value == nullptr) continue;
+    out.put(attribute.opening);
+    out.put_text(value, TextSource::Local8);
+    out.put("\"");
+  }
+  out.put(">\n\t</REPORT_INFO>\n");
+}
+
+void xrd_report_write(const char* output_name, RodNode* report) {
+  if (output_name == nullptr || report == nullptr) return;
+  const std::string temporary = std::string(output_name) + ".tmp";
+  ReportStream out;
+  if (!out.open(temporary.c_str())) {
+    xrd_error_report(1, temporary.c_str());
+    return;
+  }
+  xrd_write_prologue(out, report);
+  xrd_write_run_info(out, report);
+  for (RodNode* service = rod_services(report); service != nullptr;
+       service = rod_next(service))
+    xrd_write_service(out, service);
+  out.put("</RUN>");
+  if (!out.close()) {
+    // A report cut short (full device, I/O error) must not replace a good
+    // one: drop it and keep whatever stands under the final name.
+    xrd_error_report(1, temporary.c_str());
+    std::remove(temporary.c_str());
+    return;
+  }
+  append_to_run_log(output_name);
+  // One atomic rename replaces an older report, so a reader of the output
+  // name sees the old report or the new one, never none.
+  if (std::rename(temporary.c_str(), output_name) != 0)
+    xrd_error_report(1, output_name);
+}

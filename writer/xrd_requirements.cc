@@ -1,0 +1,167 @@
+// COMMENT entries, REQUIREMENTS blocks and the verbose echo.
+#include <QRegularExpression>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "driver/local_encoding.h"
+#include "driver/run_settings.h"
+#include "model/rod_queries.h"
+#include "writer/xrd_pieces.h"
+
+namespace {
+
+constexpr char kBlank = ' ';
+
+std::string_view skip_blanks(std::string_view text) {
+  std::size_t start = text.find_first_not_of(kBlank);
+  return start == std::string_view::npos ? std::string_view{} : text.substr(start);
+}
+
+// The requirement lines of a list: notes marked 'R' with a non-empty text.
+const char* requirement_text(RodNode* note) {
+  const char* text = rod_note_text(note);
+  return rod_note_mark(note) == 'R' && text != nullptr && text[0] != '\0' ? text
+                                                                          : nullptr;
+}
+
+// Echo of the requirements on the standard output (option -v).
+class Echo {
+ public:
+  explicit Echo(bool on) : on_(on) {}
+  void put(std::string_view text) const {
+    if (on_) std::fwrite(text.data(), 1, text.size(), stdout);
+  }
+
+ private:
+  bool on_;
+};
+
+// Attribute values come from the local 8-bit encoding, get their
+// environment references expanded and are written as UTF-8.
+std::string converted_value(std::string_view value) {
+  bool plain = value.find('$') == std::string_view::npos;
+  for (char c : value) plain = plain && static_cast<unsigned char>(c) < 0x80;
+  if (plain) return std::string(value);
+  QByteArray utf8 = env_variables_expand(local8_to_qstring(value)).toUtf8();
+  return std::string(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+}
+
+void write_requirement(ReportStream& out, std::string_view text, char& separator,
+                       std::string_view status, std::string_view prefix,
+                       const Echo& echo) {
+  if (text.find(';') != std::string_view::npos)
+    separator = ';';
+  else if (text.find(',') != std::string_view::npos)
+    separator = ',';
+
+  std::string_view name = skip_blanks(text);
+  std::string_view rest;
+  if (std::size_t end = name.find(separator); end != std::string_view::npos) {
+    rest = skip_blanks(name.substr(end + 1));
+    name = name.substr(0, end);
+  }
+
+  out.put(prefix);
+  out.put("\t<REQUIREMENT NAME=\"");
+  out.put_text(name, TextSource::Bytes);
+  out.put("\" STATUS=\"");
+  out.put(status);
+  out.put("\" VALUE=\"");
+  out.put_text(rest, TextSource::Bytes);
+  out.put("\">\n");
+  echo.put(name);
+  echo.put(", status:");
+  echo.put(status);
+
+  for (std::int32_t position = 1; !rest.empty(); ++position) {
+    std::size_t delimiter = rest.find_first_of(":=");
+    std::string_view value;
+    out.put(prefix);
+    if (delimiter != std::string_view::npos) {
+      std::string_view key = rest.substr(0, delimiter);
+      value = skip_blanks(rest.substr(delimiter + 1));
+      out.put("\t\t<ATTRIBUTE NAME=\"");
+      out.put_text(key, TextSource::Bytes);
+      out.put("\" ");
+      echo.put(", ");
+      echo.put(key);
+      echo.put(":");
+    } else {
+      value = rest;
+      out.put("\t\t<ATTRIBUTE NAME=\"att_");
+      out.put_int(position);
+      out.put("\" ");
+      echo.put(", ");
+    }
+    std::size_t end = value.find(separator);
+    rest = end == std::string_view::npos ? std::string_view{}
+                                         : skip_blanks(value.substr(end + 1));
+    value = value.substr(0, end);
+
+    std::string converted = converted_value(value);
+    echo.put(converted);
+    out.put("VALUE=\"");
+    out.put_text(std::string_view(converted), TextSource::Bytes);
+    out.put("\">\n");
+    out.put(prefix);
+    out.put("\t\t</ATTRIBUTE>\n");
+  }
+  out.put(prefix);
+  out.put("\t</REQUIREMENT>\n");
+  echo.put("\n");
+}
+
+}  // namespace
+
+void xrd_write_comments(ReportStream& out, RodNode* notes, std::string_view prefix) {
+  for (RodNode* note = notes; note != nullptr; note = rod_next(note)) {
+    const char* text = rod_note_text(note);
+    if (rod_note_mark(note) != 'C' || text == nullptr || text[0] == '\0') continue;
+    out.put(prefix);
+    out.put("<COMMENT>");
+    out.put_text(text, TextSource::Bytes);
+    out.put("</COMMENT>\n");
+  }
+}
+
+void xrd_flush_comment(ReportStream& out, RodNode* notes, bool passed,
+                       std::string_view prefix) {
+  const Echo echo(run_settings().verbose_mode);
+  // The separator carries over from one requirement line to the next.
+  char separator = kBlank;
+  bool opened = false;
+  for (RodNode* note = notes; note != nullptr; note = rod_next(note)) {
+    const char* text = requirement_text(note);
+    if (text == nullptr) continue;
+    if (!opened) {
+      out.put(prefix);
+      out.put("<REQUIREMENTS>\n");
+      opened = true;
+    }
+    write_requirement(out, text, separator, status_word(passed), prefix, echo);
+  }
+  if (opened) {
+    out.put(prefix);
+    out.put("</REQUIREMENTS>\n");
+  }
+}
+
+QString env_variables_expand(const QString& text) {
+  static const QRegularExpression kReference(QStringLiteral("\\$([A-Za-z0-9_]+)"));
+  QString result = text;
+  qsizetype from = 0;
+  while (true) {
+    QRegularExpressionMatch match = kReference.match(result, from);
+    if (!match.hasMatch()) return result;
+    QByteArray name = match.captured(1).toUtf8();
+    const char* value = std::getenv(name.constData());
+    if (value == nullptr) {
+      from = match.capturedEnd(0);
+      continue;
+    }
+    const QString inserted = QString::fromLatin1(value);
+    result.replace(match.capturedStart(0), match.capturedLength(0), inserted);
+    from = match.capturedStart(0) + inserted.size();
+  }
+}
