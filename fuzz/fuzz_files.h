@@ -1,0 +1,50 @@
+#pragma once
+// Scratch files of one fuzzer process: a private directory under $TMPDIR
+// (or /tmp), made once and removed at exit.
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace fuzz {
+
+inline const std::string& scratch_dir() {
+  static const std::string dir = [] {
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base != nullptr && base[0] != '\0' ? base : "/tmp") +
+                          "/trepgen-fuzz-XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) {
+      std::perror("mkdtemp");
+      std::abort();
+    }
+    return pattern;
+  }();
+  return dir;
+}
+
+inline void remove_scratch_dir() {
+  std::error_code ignored;
+  std::filesystem::remove_all(scratch_dir(), ignored);
+}
+
+// A file of the scratch directory; the directory is made on first use.
+inline std::string scratch_file(std::string_view name) {
+  return scratch_dir() + "/" + std::string(name);
+}
+
+// Replaces the file's contents with the bytes; aborts when that fails, since
+// the run would then test nothing.
+inline void write_file(const std::string& path, std::string_view bytes) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size() ||
+      std::fclose(file) != 0) {
+    std::perror(path.c_str());
+    std::abort();
+  }
+}
+
+}  // namespace fuzz

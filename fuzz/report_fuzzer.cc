@@ -1,0 +1,89 @@
+// Reads a ROD file and writes its requirement report, with a header file.
+//
+// Input layout: one mode byte, then the ROD file, then optionally the
+// separator "\n===HEADER===\n" followed by the header file (-h). Mode bits:
+// 0 verbose (-v), 1 element mode (-e), 2-3 the local 8-bit encoding
+// (UTF-8, ISO-8859-1, ISO-8859-15, UTF-8). The ASCII digits '0' to '3' thus
+// select the four modes under UTF-8, '4' to '7' under Latin-1 and '8' to ';'
+// under ISO-8859-15.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QtGlobal>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+#include "driver/local_encoding.h"
+#include "driver/run_settings.h"
+#include "fuzz_files.h"
+#include "model/rod_release.h"
+#include "reader/rod_diagnostics.h"
+#include "reader/rod_read.h"
+#include "writer/xrd_report.h"
+
+namespace {
+
+constexpr std::string_view kSeparator = "\n===HEADER===\n";
+constexpr const char* kCharsets[] = {"UTF-8", "ISO-8859-1", "ISO-8859-15", "UTF-8"};
+
+void ignore_problem(std::uint32_t, const char*, std::int64_t, const char*) {}
+void ignore_qt_message(QtMsgType, const QMessageLogContext&, const QString&) {}
+
+struct Paths {
+  std::string rod = fuzz::scratch_file("input.rod");
+  std::string header = fuzz::scratch_file("header.txt");
+  std::string report = fuzz::scratch_file("input.req.xml");
+  std::string log = fuzz::scratch_file("run.log");
+};
+const Paths* paths = nullptr;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  local_encoding_init();
+  qInstallMessageHandler(ignore_qt_message);
+  rod_set_error_handler(ignore_problem);
+  // The verbose echo of the requirements goes nowhere; libFuzzer reports on
+  // the standard error stream.
+  if (std::freopen("/dev/null", "w", stdout) == nullptr) std::abort();
+  paths = new Paths;
+  std::atexit(fuzz::remove_scratch_dir);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return -1;  // no mode byte: not worth keeping
+  const std::uint8_t mode = data[0];
+  std::string_view rest(reinterpret_cast<const char*>(data) + 1, size - 1);
+  std::string_view rod = rest;
+  RunSettings& settings = run_settings_for_option_pass();
+  settings.head_file_name = nullptr;
+  if (std::size_t at = rest.find(kSeparator); at != std::string_view::npos) {
+    rod = rest.substr(0, at);
+    fuzz::write_file(paths->header, rest.substr(at + kSeparator.size()));
+    settings.head_file_name = paths->header.c_str();
+  }
+  settings.verbose_mode = (mode & 1) != 0;
+  settings.element_mode = (mode & 2) != 0;
+  settings.log_file_name = paths->log.c_str();
+  local_encoding_set(kCharsets[(mode >> 2) & 3]);
+  fuzz::write_file(paths->rod, rod);
+  unlink(paths->report.c_str());
+  unlink(paths->log.c_str());
+
+  RodNode* report = rod_read(paths->rod.c_str());
+  if (report != nullptr) {
+    xrd_report_write(paths->report.c_str(), report);
+    std::fflush(stdout);
+    struct stat info {};
+    if (stat(paths->report.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+      std::fprintf(stderr, "report_fuzzer: no report written for a file that was read\n");
+      std::abort();
+    }
+    rod_release(report);
+  }
+  return 0;
+}

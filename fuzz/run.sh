@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets into build-fuzz and runs each for SECONDS on a
+# scratch copy of the seed corpus, one after the other. Fails on the first
+# crash, leak, sanitizer report or timeout; the input that caused it is kept
+# under build-fuzz/artifacts/.
+#   fuzz/run.sh SECONDS
+set -euo pipefail
+
+seconds=${1:?usage: fuzz/run.sh SECONDS}
+[[ "$seconds" =~ ^[0-9]+$ ]] || { echo "run.sh: SECONDS must be a number" >&2; exit 2; }
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${FUZZ_BUILD:-$root/build-fuzz}
+generator=()
+command -v ninja >/dev/null && generator=(-G Ninja)
+
+if [[ ! -f "$build/CMakeCache.txt" ]]; then
+  cmake -S "$root/fuzz" -B "$build" "${generator[@]}" \
+    -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+fi
+cmake --build "$build" --parallel 2 >/dev/null
+
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/trepgen-fuzz-run.XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+mkdir -p "$build/artifacts"
+
+# Target and the seed directory it starts from.
+targets=(rod_read_fuzzer:rod report_fuzzer:report)
+for entry in "${targets[@]}"; do
+  target=${entry%%:*}
+  seeds=$root/fuzz/corpus/${entry#*:}
+  work=$scratch/$target
+  mkdir -p "$work/corpus" "$work/tmp"
+  cp "$seeds"/* "$work/corpus/"
+  echo "fuzz: $target for ${seconds}s"
+  # Standard error is closed for the target's own messages; libFuzzer and
+  # the sanitizers keep reporting on a copy of it.
+  if ! (cd "$work" && TMPDIR=$work/tmp "$build/$target" \
+          -max_total_time="$seconds" -dict="$root/fuzz/rod.dict" \
+          -rss_limit_mb=4096 -timeout=10 \
+          -close_fd_mask=2 -print_final_stats=1 \
+          -artifact_prefix="$build/artifacts/$target-" \
+          corpus >"$work/log" 2>&1); then
+    tail -n 80 "$work/log" >&2
+    echo "fuzz: $target FAILED; input kept in $build/artifacts/" >&2
+    exit 1
+  fi
+  grep -E '^(#[0-9]+.*DONE|stat::number_of_executed_units|stat::peak_rss_mb)' "$work/log" || true
+done
+echo "fuzz: no failure"

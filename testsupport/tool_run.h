@@ -1,0 +1,51 @@
+#pragma once
+// Runs the real trepgen binary for end-to-end tests and captures everything
+// it does: exit status, standard output and standard error.
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct ToolResult {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+struct ToolRun {
+  std::vector<std::string> args;  // without the program name
+  std::filesystem::path cwd;
+  // Environment of the run, on top of a minimal base (PATH, LANG=C.UTF-8,
+  // ZORVEXDIR pointing at the build tree). A nullopt value unsets.
+  std::map<std::string, std::optional<std::string>> env;
+  std::string program_name;  // argv[0]; the binary's path when empty
+  // Largest file the run may write, in bytes: a write beyond it fails as on
+  // a full device. 0: no limit.
+  long file_size_limit = 0;
+};
+
+ToolResult run_tool(const ToolRun& run);
+
+// Path of the binary under test and of the build tree holding lib/locale.
+std::filesystem::path tool_binary();
+std::filesystem::path tool_build_dir();
+std::filesystem::path source_dir();
+
+// A fresh directory removed with everything in it at the end of the scope.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+std::string read_file(const std::filesystem::path& path);
+void write_file(const std::filesystem::path& path, const std::string& bytes);

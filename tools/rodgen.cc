@@ -1,0 +1,518 @@
+// rodgen: writes a seeded, realistic ROD file for benchmarks and for checking
+// that the converter accepts what a real test run leaves behind.
+//
+//   rodgen --seed N --size BYTES [--services N] [--long-line BYTES] OUTPUT
+//
+// --size BYTES     services of 10 to 50 tests each until the file holds about
+//                  BYTES bytes (suffixes K, M and G multiply by 1024)
+// --services N     exactly N tiny services of one test each instead
+// --long-line B    one comment line of B bytes in an otherwise small file
+//
+// The same seed and options always give the same bytes. Standard library
+// only, so that it builds with a plain compiler call.
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+// splitmix64: small, fast, and the same sequence on every platform (the
+// standard distributions are not).
+class Random {
+ public:
+  explicit Random(std::uint64_t seed) : state_(seed) {}
+
+  std::uint64_t next() {
+    std::uint64_t z = (state_ += 0x9e3779b97f4a7c15ULL);
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+    return z ^ (z >> 31);
+  }
+  // Uniform in [0, n).
+  std::uint64_t below(std::uint64_t n) { return n == 0 ? 0 : next() % n; }
+  // Uniform in [low, high].
+  int between(int low, int high) { return low + static_cast<int>(below(high - low + 1)); }
+  // True with the given chance in thousandths.
+  bool permille(int chance) { return static_cast<int>(below(1000)) < chance; }
+  template <class T, std::size_t N>
+  const T& pick(const T (&items)[N]) {
+    return items[below(N)];
+  }
+
+ private:
+  std::uint64_t state_;
+};
+
+// Buffered output that counts what it has written.
+class Output {
+ public:
+  explicit Output(std::FILE* file) : file_(file) { buffer_.reserve(kFlush + 4096); }
+
+  void put(std::string_view text) {
+    buffer_.append(text);
+    if (buffer_.size() >= kFlush) flush();
+  }
+  void put(char c) { buffer_.push_back(c); }
+  void put_int(long long value) {
+    char digits[24];
+    auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    buffer_.append(digits, end);
+  }
+  void end_line() {
+    buffer_.push_back('\n');
+    if (buffer_.size() >= kFlush) flush();
+  }
+  // One record: the code, a blank and the value.
+  void record(std::string_view code, std::string_view value) {
+    put(code);
+    put(' ');
+    put(value);
+    end_line();
+  }
+  void record_int(std::string_view code, long long value) {
+    put(code);
+    put(' ');
+    put_int(value);
+    end_line();
+  }
+
+  bool flush() {
+    if (!buffer_.empty() && std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size())
+      failed_ = true;
+    written_ += buffer_.size();
+    buffer_.clear();
+    return !failed_;
+  }
+  std::uint64_t written() const { return written_ + buffer_.size(); }
+  bool failed() const { return failed_; }
+
+ private:
+  static constexpr std::size_t kFlush = 1 << 20;
+  std::FILE* file_;
+  std::string buffer_;
+  std::uint64_t written_ = 0;
+  bool failed_ = false;
+};
+
+constexpr const char* kModules[] = {"stack", "queue", "parser", "scheduler", "crc16",
+                                    "ringbuf", "motor_ctl", "nvram", "can_bus", "alarm"};
+constexpr const char* kVerbs[] = {"push", "pop", "init", "reset", "read", "write", "check",
+                                  "open", "close", "update", "compute", "send", "receive",
+                                  "lookup", "insert", "remove", "encode", "decode"};
+constexpr const char* kObjects[] = {"frame", "buffer", "entry", "state", "counter", "table",
+                                    "message", "header", "sample", "channel", "block", "item"};
+constexpr const char* kVariables[] = {
+    "result",         "ret",          "ctx.state",      "ctx.count",     "p->next",
+    "p->value",       "buffer[0]",    "buffer[15]",     "len",           "status",
+    "table.size",     "list->head",   "msg.id",         "msg.data[3]",   "crc",
+    "timer.expired",  "queue.rear",   "queue.front",    "error_code",    "out_len",
+    "config.mode",    "frame.length", "channel->flags", "sample.value",  "index"};
+constexpr const char* kValues[] = {"0",    "1",     "-1",      "255",       "65535",   "NULL",
+                                   "TRUE", "FALSE", "0x7FFF",  "3.14159",   "1.0e-6",  "'A'",
+                                   "\"abc\"", "&buffer[0]", "STATE_IDLE", "ERR_NONE", "42",
+                                   "1024", "-32768", "STATE_RUNNING"};
+constexpr const char* kStubs[] = {"malloc", "free",      "hw_read_reg", "hw_write_reg",
+                                  "os_lock", "os_unlock", "log_event",  "nv_read",
+                                  "nv_write", "can_send", "timer_start", "memcpy"};
+constexpr const char* kParameters[] = {"size", "ptr", "addr", "value", "mutex", "level",
+                                       "text", "id", "len", "dest", "src", "timeout"};
+constexpr const char* kEnvironments[] = {"env_default", "env_full_buffer", "env_error",
+                                         "env_power_up", "env_low_memory", "env_bus_off"};
+constexpr const char* kWords[] = {"check",  "the",    "value",  "when",   "buffer", "is",
+                                  "empty",  "full",   "after",  "reset",  "that",   "an",
+                                  "error",  "code",   "returned", "for",  "each",   "input",
+                                  "boundary", "case", "nominal", "with",  "invalid", "pointer"};
+constexpr const char* kLevels[] = {"high", "medium", "low", "critical"};
+constexpr const char* kCoverageCode[] = {
+    "if (len > MAX_LEN)",      "else",                      "while (p != NULL)",
+    "for (i = 0; i < n; i++)", "switch (state)",            "case STATE_IDLE:",
+    "case STATE_RUNNING:",     "default:",                  "return (result == 0);",
+    "if ((a && b) || c)",      "do ... while (retry > 0)",  "x = cond ? 1 : 2;"};
+
+class Generator {
+ public:
+  Generator(Output& out, std::uint64_t seed) : out_(out), random_(seed) {
+    module_ = random_.pick(kModules);
+  }
+
+  void header() {
+    out_.put("XANTO ProvKit ROD: 1.1.0\n");
+    out_.record("MO", module_);
+    out_.record("VM", "8.3.0");
+    out_.record("VO", "8.3.0.2207");
+    text_.assign("/home/tester/src/").append(module_).append(".c");
+    out_.record("SO", text_);
+    text_.assign("1.").append(std::to_string(random_.between(1, 40)));
+    out_.record("VS", text_);
+    text_.assign("/home/tester/tests/").append(module_).append(".ptu");
+    out_.record("PT", text_);
+    text_.assign("1.").append(std::to_string(random_.between(1, 20)));
+    out_.record("VP", text_);
+    out_.record("CI", "Linux x86_64 gcc-12");
+    out_.record("DP", "2024-03-12 10:21:07");
+    out_.record("DE", "2024-03-12 10:22:45");
+    // The test script is slot 0; the sources under test follow.
+    file_count_ = random_.between(3, 6);
+    file_line("FX  0 /home/tester/tests/", module_, ".ptu");
+    file_line("FX  1 /home/tester/src/", module_, ".c");
+    file_line("FX  2 /home/tester/src/", module_, ".h");
+    for (int slot = 3; slot < file_count_; ++slot) {
+      out_.put("FX  ");
+      out_.put_int(slot);
+      out_.put(" /home/tester/src/");
+      out_.put(random_.pick(kObjects));
+      out_.put("_util.c");
+      out_.end_line();
+    }
+    comment();
+    requirement();
+    coverage_listing(random_.between(4, 12));
+  }
+
+  // Services of 10 to 50 tests until about `size` bytes are written.
+  void sized(std::uint64_t size) {
+    while (out_.written() < size) service(random_.between(10, 50), size);
+  }
+
+  // Exactly `count` services of one small test each.
+  void tiny_services(std::uint64_t count) {
+    for (std::uint64_t number = 0; number < count; ++number) {
+      position(7);
+      text_.assign("svc_").append(std::to_string(number));
+      out_.record("NS", text_);
+      out_.record("TS", "C");
+      position(6);
+      out_.record("NT", "t1");
+      out_.record("NB", "Element 1");
+      out_.record("NV", random_.pick(kVariables));
+      out_.record("VA", random_.pick(kValues));
+      out_.record("RV", "CORRECT");
+      out_.record("RT", "CORRECT");
+      out_.record("VI", "0");
+      out_.record("RS", "CORRECT");
+    }
+  }
+
+  // A small file with one comment line of `length` bytes, line feed apart.
+  void long_comment(std::uint64_t length) {
+    position(7);
+    out_.record("NS", "svc_long");
+    position(6);
+    out_.record("NT", "t_long");
+    out_.put("CO ");
+    std::uint64_t left = length > 3 ? length - 3 : 0;
+    // A seeded block of words, repeated.
+    std::string block;
+    while (block.size() < 64 * 1024) {
+      block.append(random_.pick(kWords));
+      block.push_back(' ');
+    }
+    while (left > 0) {
+      std::size_t take = left < block.size() ? static_cast<std::size_t>(left) : block.size();
+      out_.put(std::string_view(block).substr(0, take));
+      left -= take;
+    }
+    out_.end_line();
+    element(false);
+    out_.record("RT", "CORRECT");
+    out_.record("VI", "0");
+    out_.record("RS", "CORRECT");
+  }
+
+ private:
+  void file_line(std::string_view head, std::string_view middle, std::string_view tail) {
+    out_.put(head);
+    out_.put(middle);
+    out_.put(tail);
+    out_.end_line();
+  }
+
+  // "FPd  index line": the kind digit at character 3, the numbers from 5.
+  void position(int digit) {
+    script_line_ += random_.between(1, 8);
+    out_.put("FP");
+    out_.put(static_cast<char>('0' + digit));
+    out_.put("  ");
+    out_.put_int(digit == 2 && random_.permille(300) ? random_.between(1, file_count_ - 1) : 0);
+    out_.put(' ');
+    out_.put_int(script_line_);
+    out_.end_line();
+  }
+
+  void sentence(int low, int high) {
+    int words = random_.between(low, high);
+    for (int word = 0; word < words; ++word) {
+      if (word > 0) text_.push_back(' ');
+      text_.append(random_.pick(kWords));
+    }
+  }
+
+  void comment() {
+    text_.clear();
+    sentence(3, 12);
+    out_.record("CO", text_);
+  }
+
+  // Requirement texts in the shapes the report writer parses.
+  void requirement() {
+    text_.assign("REQ_").append(std::to_string(random_.between(1, 999)));
+    switch (random_.below(6)) {
+      case 0:
+        break;  // a bare name
+      case 1:
+        text_.append("; level=").append(random_.pick(kLevels)).append("; owner=$USER");
+        break;
+      case 2:
+        text_.append(" ").append(random_.pick(kWords));
+        break;
+      default:
+        text_.append(", level: ").append(random_.pick(kLevels)).append(", owner=$USER, ");
+        sentence(1, 4);
+        break;
+    }
+    out_.record("RQ", text_);
+  }
+
+  void notes(int comment_chance, int requirement_chance) {
+    if (random_.permille(comment_chance)) comment();
+    if (random_.permille(requirement_chance)) requirement();
+    if (random_.permille(requirement_chance / 3)) requirement();
+  }
+
+  void name(std::string_view prefix, int number) {
+    text_.assign(prefix).append(random_.pick(kVerbs)).push_back('_');
+    text_.append(random_.pick(kObjects)).push_back('_');
+    text_.append(std::to_string(number));
+  }
+
+  // A module line, a header line, detail lines and the odd uncounted line.
+  void coverage_listing(int details) {
+    text_.assign("File  ").append(module_).append(".c");
+    out_.record("KL", text_);
+    out_.record("KL", " Hit\tBranch\tSource");
+    for (int line = 0; line < details; ++line) {
+      if (random_.permille(80)) {
+        text_.assign(random_.pick(kCoverageCode)).append("\tnone");
+      } else {
+        int total = random_.between(1, 8);
+        int covered = random_.between(0, total);
+        text_.assign(random_.pick(kCoverageCode)).append("\t\t(");
+        text_.append(std::to_string(covered)).push_back('/');
+        text_.append(std::to_string(total)).push_back(')');
+      }
+      out_.record("KL", text_);
+    }
+  }
+
+  // NV and its values; `failed` is set when the verdict fails.
+  void check(bool& failed) {
+    position(2);
+    if (random_.permille(40)) {
+      text_.assign("XNTCOV_").append(module_).append(".c");
+      out_.record("NV", text_);
+    } else {
+      out_.record("NV", random_.pick(kVariables));
+    }
+    out_.record("IN", random_.pick(kValues));
+    const char* value = random_.pick(kValues);
+    out_.record("VA", value);
+    if (random_.permille(700)) out_.record("V1", value);
+    if (random_.permille(150)) out_.record("V2", random_.pick(kValues));
+    bool bad = random_.permille(30);
+    failed = failed || bad;
+    out_.record("RV", bad ? "INCORRECT" : "CORRECT");
+  }
+
+  void stub(bool& failed) {
+    position(3);
+    out_.record("MN", random_.pick(kStubs));
+    out_.record("VA", "1");
+    out_.record("V1", "1");
+    out_.record("RV", "CORRECT");
+    int calls = random_.between(1, 3);
+    for (int call = 0; call < calls; ++call) {
+      out_.record("MC", random_.pick(kStubs));
+      int parameters = random_.between(1, 3);
+      for (int parameter = 0; parameter < parameters; ++parameter) {
+        out_.record("MP", random_.pick(kParameters));
+        const char* value = random_.pick(kValues);
+        out_.record("VA", value);
+        out_.record("V1", value);
+        if (random_.permille(100)) out_.record("V2", random_.pick(kValues));
+        bool bad = random_.permille(20);
+        failed = failed || bad;
+        out_.record("RV", bad ? "INCORRECT" : "CORRECT");
+      }
+    }
+  }
+
+  void sql_table() {
+    int rows = random_.between(2, 6);
+    for (int row = 0; row < rows; ++row) {
+      out_.put("BD ");
+      out_.put(random_.pick(kParameters));
+      out_.put(' ');
+      out_.put_int(random_.between(0, 99));
+      out_.put(' ');
+      out_.put_int(random_.between(0, 99));
+      out_.end_line();
+    }
+    out_.put("FB");
+    out_.end_line();
+  }
+
+  // One element: its checks, and sometimes an environment, a stub or an sql
+  // table. Returns whether a verdict failed.
+  bool element(bool full) {
+    bool failed = false;
+    position(4);
+    text_.assign("Element ").append(std::to_string(++element_number_));
+    out_.record("NB", text_);
+    notes(full ? 150 : 0, full ? 100 : 0);
+    int checks = full ? random_.between(2, 12) : 1;
+    for (int index = 0; index < checks; ++index) check(failed);
+    if (!full) return failed;
+    if (random_.permille(150)) {
+      position(5);
+      out_.record("EN", random_.pick(kEnvironments));
+      int env_checks = random_.between(1, 4);
+      for (int index = 0; index < env_checks; ++index) check(failed);
+    }
+    if (random_.permille(250)) stub(failed);
+    if (random_.permille(40)) sql_table();
+    return failed;
+  }
+
+  // One test; returns whether it failed.
+  bool test(int number) {
+    position(6);
+    name("t_", number);
+    out_.record("NT", text_);
+    text_.clear();
+    sentence(3, 8);
+    out_.record("FT", text_);
+    notes(400, 500);
+    bool failed = false;
+    int elements = random_.between(2, 6);
+    for (int index = 0; index < elements; ++index) failed = element(true) || failed;
+    if (random_.permille(10)) {
+      text_.assign("division by zero in ").append(random_.pick(kVerbs));
+      out_.record("AT", text_);
+      failed = true;
+    } else if (random_.permille(2)) {
+      text_.assign("watchdog reset in ").append(random_.pick(kVerbs));
+      out_.record("AS", text_);
+      failed = true;
+    }
+    if (random_.permille(200)) coverage_listing(random_.between(5, 30));
+    const char* verdict = failed ? "INCORRECT" : random_.permille(50) ? "*CORRECT" : "CORRECT";
+    out_.record("RT", verdict);
+    out_.record_int("EI", random_.between(1, 500));
+    out_.record_int("IC", random_.between(0, 3));
+    out_.record_int("VI", random_.between(0, 10));
+    // Notes after the end of a test belong to the next one.
+    notes(50, 30);
+    return failed;
+  }
+
+  void service(int tests, std::uint64_t size) {
+    position(7);
+    name("svc_", ++service_number_);
+    out_.record("NS", text_);
+    out_.record("TS", "C");
+    if (random_.permille(200)) out_.record("LI", random_.pick(kObjects));
+    notes(600, 700);
+    bool failed = false;
+    for (int number = 1; number <= tests; ++number) {
+      failed = test(number) || failed;
+      if (out_.written() >= size) break;
+    }
+    out_.record("RS", failed ? "INCORRECT" : "CORRECT");
+  }
+
+  Output& out_;
+  Random random_;
+  std::string module_;
+  std::string text_;
+  int file_count_ = 3;
+  long long script_line_ = 0;
+  int service_number_ = 0;
+  long long element_number_ = 0;
+};
+
+bool parse_count(const char* text, std::uint64_t& value) {
+  const char* end = text + std::strlen(text);
+  auto [rest, error] = std::from_chars(text, end, value);
+  if (error != std::errc() || rest == text) return false;
+  std::uint64_t factor = 1;
+  if (rest != end) {
+    if (rest + 1 != end) return false;
+    switch (*rest) {
+      case 'K': case 'k': factor = 1ULL << 10; break;
+      case 'M': case 'm': factor = 1ULL << 20; break;
+      case 'G': case 'g': factor = 1ULL << 30; break;
+      default: return false;
+    }
+  }
+  value *= factor;
+  return true;
+}
+
+int usage() {
+  std::fputs("usage: rodgen --seed N --size BYTES [--services N] [--long-line BYTES] OUTPUT\n",
+             stderr);
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::uint64_t seed = 1, size = 0, services = 0, long_line = 0;
+  bool have_size = false, have_services = false, have_long_line = false;
+  const char* output = nullptr;
+  for (int index = 1; index < argc; ++index) {
+    std::string_view arg = argv[index];
+    auto value = [&](std::uint64_t& target, bool* seen) {
+      if (index + 1 >= argc || !parse_count(argv[++index], target)) return false;
+      if (seen != nullptr) *seen = true;
+      return true;
+    };
+    bool ok = true;
+    if (arg == "--seed") ok = value(seed, nullptr);
+    else if (arg == "--size") ok = value(size, &have_size);
+    else if (arg == "--services") ok = value(services, &have_services);
+    else if (arg == "--long-line") ok = value(long_line, &have_long_line);
+    else if (output == nullptr && (arg == "-" || !arg.starts_with("-"))) output = argv[index];
+    else ok = false;
+    if (!ok) return usage();
+  }
+  if (output == nullptr || !(have_size || have_services || have_long_line)) return usage();
+
+  std::FILE* file = std::string_view(output) == "-" ? stdout : std::fopen(output, "wb");
+  if (file == nullptr) {
+    std::perror(output);
+    return 1;
+  }
+  Output out(file);
+  Generator generator(out, seed);
+  generator.header();
+  if (have_long_line)
+    generator.long_comment(long_line);
+  else if (have_services)
+    generator.tiny_services(services);
+  else
+    generator.sized(size);
+  bool ok = out.flush();
+  if (file != stdout) ok = std::fclose(file) == 0 && ok;
+  else ok = std::fflush(stdout) == 0 && ok;
+  if (!ok) {
+    std::perror(output);
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# The converter accepts what rodgen writes: a generated run of about 1 MiB
+# converts with status 0 and no message, into a well-formed report that lists
+# its services.
+#
+#   tools/rodgen_test.sh BUILD_DIR
+set -euo pipefail
+
+if [[ $# -ne 1 ]]; then
+  echo "usage: $0 BUILD_DIR" >&2
+  exit 2
+fi
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "$1" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+g++ -O2 -std=c++20 -o "$work/rodgen" "$root/tools/rodgen.cc"
+"$work/rodgen" --seed 42 --size 1M "$work/run.rod"
+
+# The same seed gives the same bytes.
+"$work/rodgen" --seed 42 --size 1M "$work/again.rod"
+cmp -s "$work/run.rod" "$work/again.rod" || fail "rodgen output differs for one seed"
+
+status=0
+ZORVEXDIR=$build "$build/trepgen" "$work/run.rod" >/dev/null 2>"$work/stderr" || status=$?
+[[ $status -eq 0 ]] || fail "trepgen exited with status $status"
+[[ ! -s $work/stderr ]] || fail "trepgen wrote to stderr: $(head -3 "$work/stderr")"
+report=$work/run.req.xml
+[[ -s $report ]] || fail "no report written"
+xmllint --noout "$report" || fail "report is not well-formed"
+
+# Every NS record of the input gives one SERVICE element.
+services=$(grep -c '^NS ' "$work/run.rod")
+written=$(grep -c '<SERVICE ' "$report" || true)
+[[ $services -gt 1 ]] || fail "generated file holds $services services"
+[[ $written -eq $services ]] || fail "report lists $written services, input has $services"
+grep -q '<TEST ' "$report" || fail "report lists no TEST"
+grep -q '<COVERAGE_DETAILS ' "$report" || fail "report lists no coverage details"
+grep -q '<ATTRIBUTE ' "$report" || fail "report lists no requirement attributes"
+
+echo "rodgen_test: ok ($services services)"

@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include "driver/local_encoding.h"
+#include "driver/run_settings.h"
+#include "model/rod_release.h"
+#include "testsupport/tool_run.h"
+#include "writer/xrd_pieces.h"
+
+namespace {
+
+const std::string kReportInfo = "\t<REPORT_INFO>\n\t</REPORT_INFO>\n";
+
+// The run information of an empty report with the given header file.
+std::string run_info(const std::string& header) {
+  TempDir dir;
+  const std::string name = (dir / "header.txt").string();
+  write_file(name, header);
+  run_settings_for_option_pass().head_file_name = name.c_str();
+  RodTree report(rod_new_report());
+  ReportStream out;
+  xrd_write_run_info(out, report.get());
+  run_settings_for_option_pass().head_file_name = nullptr;
+  return out.contents();
+}
+
+TEST(EnvironmentTest, HeaderLines) {
+  struct Case {
+    const char* header;
+    const char* expected;
+  } cases[] = {
+      {"Host:Machine=pc12\n", "<HOST NAME=\"Machine\" VALUE=\"pc12\" ></HOST>"},
+      {"Compiler:gcc=version:4.4\n",
+       "<COMPILER NAME=\"gcc\" VERSION=\"4.4\" ></COMPILER>"},
+      {"target name=arm\n", "\t<ENV_INFO TARGET_NAME=\"arm\">\n\t</ENV_INFO>\n"},
+      {"Notes=a<br>b\r\n", "\t<ENV_INFO NOTES=\"a    b\">\n\t</ENV_INFO>\n"},
+      {"no equals sign\nA=1\n---\nB=2\n", "\t<ENV_INFO A=\"1\">\n\t</ENV_INFO>\n"},
+      {"A=1\nT:x=y\nB=2\nC=3", "\t<ENV_INFO A=\"1\">\n\t</ENV_INFO>\n<T NAME=\"x\" VALUE=\"y\" ></T>"
+                               "\t<ENV_INFO B=\"2\" C=\"3\">\n\t</ENV_INFO>\n"},
+      {"T:a=1\nU:b=2\n", "<T NAME=\"a\" VALUE=\"1\" ></T><U NAME=\"b\" VALUE=\"2\" ></U>"},
+      {"key=a\tb\n", "\t<ENV_INFO KEY=\"a\">\n\t</ENV_INFO>\n"},
+      {"my tag:n m=a b:c d\n", "<MY_TAG NAME=\"n m\" A_B=\"c d\" ></MY_TAG>"},
+      {"x{|}~\x7f:n=v\n", "<X[\\]^_ NAME=\"n\" VALUE=\"v\" ></X[\\]^_>"},
+      {"K=<a & \"b\">\nT:n<=v&\n",
+       "\t<ENV_INFO K=\"&lt;a &amp; &quot;b&quot;&gt;\">\n\t</ENV_INFO>\n"
+       "<T NAME=\"n&lt;\" VALUE=\"v&amp;\" ></T>"},
+      {"", ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(run_info(c.header), kReportInfo + std::string(c.expected)) << c.header;
+  // A NUL byte ends the line's text.
+  EXPECT_EQ(run_info(std::string("A=1\0tail\nB=2\n", 13)),
+            kReportInfo + std::string("\t<ENV_INFO A=\"1\" B=\"2\">\n\t</ENV_INFO>\n"));
+}
+
+TEST(EnvironmentTest, PlainKeysAreUpperCasedAsText) {
+  local_encoding_set("ISO-8859-1");
+  EXPECT_EQ(run_info("\xE9t\xE9=caf\xE9\n"),
+            kReportInfo + std::string("\t<ENV_INFO \xC3\x89T\xC3\x89=\"caf\xC3\xA9\">\n\t</ENV_INFO>\n"));
+  local_encoding_set("UTF-8");
+  EXPECT_EQ(run_info("\xC3\xA9t\xC3\xA9=caf\xC3\xA9\n"),
+            kReportInfo + std::string("\t<ENV_INFO \xC3\x89T\xC3\x89=\"caf\xC3\xA9\">\n\t</ENV_INFO>\n"));
+}
+
+TEST(EnvironmentTest, LongHeaderLinesStayWhole) {
+  const std::string value(5000, 'v');
+  EXPECT_EQ(run_info("K=" + value + "\n"),
+            kReportInfo + "\t<ENV_INFO K=\"" + value + "\">\n\t</ENV_INFO>\n");
+}
+
+}  // namespace

@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "driver/run_settings.h"
+#include "writer/writer_test_support.h"
+#include "writer/xrd_pieces.h"
+
+namespace {
+
+std::string requirements(const NoteList& notes, bool passed = true) {
+  ReportStream out;
+  xrd_flush_comment(out, notes.head(), passed, "\t");
+  return out.contents();
+}
+
+std::string one(const char* text) { return requirements(NoteList{{'R', text}}); }
+
+std::string block(const std::string& inner) {
+  return "\t<REQUIREMENTS>\n" + inner + "\t</REQUIREMENTS>\n";
+}
+std::string requirement(const std::string& name, const std::string& value,
+                        const std::string& attributes, const std::string& status = "OK") {
+  return "\t\t<REQUIREMENT NAME=\"" + name + "\" STATUS=\"" + status + "\" VALUE=\"" + value +
+         "\">\n" + attributes + "\t\t</REQUIREMENT>\n";
+}
+std::string attribute(const std::string& name, const std::string& value) {
+  return "\t\t\t<ATTRIBUTE NAME=\"" + name + "\" VALUE=\"" + value + "\">\n\t\t\t</ATTRIBUTE>\n";
+}
+
+TEST(RequirementsTest, Parsing) {
+  struct Case {
+    const char* text;
+    std::string expected;
+  } cases[] = {
+      {"REQ_1", requirement("REQ_1", "", "")},
+      {"  REQ_1 first part",
+       requirement("REQ_1", "first part", attribute("att_1", "first") + attribute("att_2", "part"))},
+      {"REQ_2, level: high, note",
+       requirement("REQ_2", "level: high, note",
+                   attribute("level", "high") + attribute("att_2", "note"))},
+      {"REQ_3; a=1; b:2", requirement("REQ_3", "a=1; b:2", attribute("a", "1") + attribute("b", "2"))},
+      {"REQ_4, x, y: z", requirement("REQ_4", "x, y: z", attribute("x, y", "z"))},
+      {"R, k =  v,", requirement("R", "k =  v,", attribute("k ", "v"))},
+      {"R,,x", requirement("R", ",x", attribute("att_1", "") + attribute("att_2", "x"))},
+      {"R & <S>, k\"=a&b", requirement("R &amp; &lt;S&gt;", "k&quot;=a&amp;b",
+                                       attribute("k&quot;", "a&amp;b"))},
+  };
+  for (const Case& c : cases) EXPECT_EQ(one(c.text), block(c.expected)) << c.text;
+}
+
+TEST(RequirementsTest, SeparatorCarriesOverBetweenLines) {
+  NoteList notes{{'R', "A, x"}, {'C', "not a requirement"}, {'R', "B y z"}, {'R', ""},
+                 {'R', nullptr}, {'S', "abort"}, {'R', "C; u v"}};
+  EXPECT_EQ(requirements(notes, false),
+            block(requirement("A", "x", attribute("att_1", "x"), "KO") +
+                  requirement("B y z", "", "", "KO") +
+                  requirement("C", "u v", attribute("att_1", "u v"), "KO")));
+}
+
+TEST(RequirementsTest, NothingWithoutRequirementLines) {
+  EXPECT_EQ(requirements(NoteList{{'C', "c"}, {'A', "a"}, {'K', "k"}}), "");
+  EXPECT_EQ(requirements(NoteList{}), "");
+}
+
+TEST(RequirementsTest, EnvironmentReferencesInValues) {
+  setenv("TREPGEN_T_HOME", "/home/u", 1);
+  setenv("TREPGEN_T_EMPTY", "", 1);
+  setenv("TREPGEN_T_LATIN", "\xE9&", 1);
+  unsetenv("TREPGEN_T_UNSET");
+  struct Case {
+    const char* value;
+    const char* expanded;
+  } cases[] = {{"$TREPGEN_T_HOME/req", "/home/u/req"},
+               {"$TREPGEN_T_UNSET", "$TREPGEN_T_UNSET"},
+               {"$$TREPGEN_T_HOME", "$/home/u"},
+               {"a$TREPGEN_T_EMPTY.b", "a.b"},
+               {"$TREPGEN_T_LATIN", "\xC3\xA9&amp;"},
+               {"$", "$"}};
+  for (const Case& c : cases)
+    EXPECT_EQ(one((std::string("R, k: ") + c.value).c_str()),
+              block(requirement("R", std::string("k: ") + c.value, attribute("k", c.expanded))))
+        << c.value;
+  // An inserted value is not searched again.
+  setenv("TREPGEN_T_LOOP", "$TREPGEN_T_HOME", 1);
+  EXPECT_EQ(env_variables_expand(QStringLiteral("x$TREPGEN_T_LOOP")),
+            QStringLiteral("x$TREPGEN_T_HOME"));
+}
+
+TEST(RequirementsTest, VerboseEcho) {
+  run_settings_for_option_pass().verbose_mode = true;
+  testing::internal::CaptureStdout();
+  requirements(NoteList{{'R', "REQ_2, level: high, note"}, {'R', "REQ_3 & x"}});
+  std::string echoed = testing::internal::GetCapturedStdout();
+  run_settings_for_option_pass().verbose_mode = false;
+  EXPECT_EQ(echoed, "REQ_2, status:OK, level:high, note\nREQ_3 & x, status:OK\n");
+}
+
+TEST(CommentsTest, OnlyCommentLinesWithText) {
+  NoteList notes{{'C', "first & <b>"}, {'R', "req"}, {'C', ""}, {'C', nullptr}, {'C', "  second"}};
+  ReportStream out;
+  xrd_write_comments(out, notes.head(), "\t\t\t");
+  EXPECT_EQ(out.contents(),
+            "\t\t\t<COMMENT>first &amp; &lt;b&gt;</COMMENT>\n\t\t\t<COMMENT>  second</COMMENT>\n");
+}
+
+}  // namespace
