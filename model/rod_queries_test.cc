@@ -252,7 +252,9 @@ TEST(CNumberTest, ReadsLikeScanf) {
   for (const Case& c : cases) {
     auto number = c_scan_int(c.text);
     EXPECT_EQ(number.has_value(), c.read) << c.text;
-    if (number) EXPECT_EQ(number->value, c.value) << c.text;
+    if (number) {
+      EXPECT_EQ(number->value, c.value) << c.text;
+    }
   }
 }
 

@@ -138,7 +138,9 @@ TEST_F(ReaderTest, FieldValues) {
   for (const Case& c : cases) {
     auto value = rod_field_value(c.line, c.keep);
     EXPECT_EQ(value.has_value(), c.value != nullptr) << c.line;
-    if (value && c.value) EXPECT_EQ(*value, c.value) << c.line;
+    if (value && c.value) {
+      EXPECT_EQ(*value, c.value) << c.line;
+    }
   }
 }
 

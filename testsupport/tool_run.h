@@ -15,12 +15,12 @@ struct ToolResult {
 };
 
 struct ToolRun {
+  std::string program_name;  // argv[0]; the binary's path when empty
   std::vector<std::string> args;  // without the program name
   std::filesystem::path cwd;
   // Environment of the run, on top of a minimal base (PATH, LANG=C.UTF-8,
   // ZORVEXDIR pointing at the build tree). A nullopt value unsets.
   std::map<std::string, std::optional<std::string>> env;
-  std::string program_name;  // argv[0]; the binary's path when empty
   // Largest file the run may write, in bytes: a write beyond it fails as on
   // a full device. 0: no limit.
   long file_size_limit = 0;
