@@ -27,6 +27,9 @@ check-asan: setup
 	@cmake --build $(ASAN_BUILD)
 	@cd $(ASAN_BUILD) && ctest --output-on-failure -j2 -LE no-asan
 
+bench: build
+	@tools/bench.sh $(BUILD)
+
 install: build
 	@cmake --install $(BUILD) --prefix $(PREFIX)
 
