@@ -14,6 +14,8 @@ bool LineSource::refill() {
   }
   if (end_ == buffer_.size()) buffer_.resize(buffer_.size() * 2);
   std::size_t got = std::fread(buffer_.data() + end_, 1, buffer_.size() - end_, file_);
+  if (!nul_seen_ && std::memchr(buffer_.data() + end_, '\0', got) != nullptr)
+    nul_seen_ = true;
   end_ += got;
   if (got == 0) at_end_ = true;
   return got > 0;
@@ -40,9 +42,10 @@ std::optional<std::string_view> LineSource::next() {
   }
 }
 
-std::string_view line_as_c_text(std::string_view line) {
-  if (const void* nul = std::memchr(line.data(), '\0', line.size()))
-    line = line.substr(0, static_cast<const char*>(nul) - line.data());
+std::string_view line_as_c_text(std::string_view line, bool may_hold_nul) {
+  if (may_hold_nul)
+    if (const void* nul = std::memchr(line.data(), '\0', line.size()))
+      line = line.substr(0, static_cast<const char*>(nul) - line.data());
   while (!line.empty() && (line.back() == '\r' || line.back() == '\n'))
     line.remove_suffix(1);
   return line;

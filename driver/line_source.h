@@ -16,6 +16,10 @@ class LineSource {
   // on a read error.
   std::optional<std::string_view> next();
 
+  // False while no NUL byte has been read, so that callers can skip looking
+  // for one in every line.
+  bool nul_seen() const { return nul_seen_; }
+
  private:
   bool refill();
 
@@ -25,8 +29,9 @@ class LineSource {
   std::size_t end_ = 0;
   std::size_t scanned_ = 0;  // bytes after begin_ known to hold no line feed
   bool at_end_ = false;
+  bool nul_seen_ = false;
 };
 
 // The text a C string reader would see: up to the first NUL byte, without
 // the carriage returns and line feeds at its end.
-std::string_view line_as_c_text(std::string_view line);
+std::string_view line_as_c_text(std::string_view line, bool may_hold_nul = true);

@@ -4,6 +4,7 @@
 // tree at once, including nodes that list-head replacement made unreachable.
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <type_traits>
@@ -15,7 +16,18 @@ class RodArena {
   RodArena(const RodArena&) = delete;
   RodArena& operator=(const RodArena&) = delete;
 
-  void* allocate(std::size_t size, std::size_t align);
+  // `align` is a power of two, as every alignof is.
+  void* allocate(std::size_t size, std::size_t align) {
+    auto address = reinterpret_cast<std::uintptr_t>(cursor_);
+    std::size_t skip = (align - (address & (align - 1))) & (align - 1);
+    if (cursor_ != nullptr && skip + size <= left_) {
+      std::byte* result = cursor_ + skip;
+      cursor_ += skip + size;
+      left_ -= skip + size;
+      return result;
+    }
+    return allocate_slow(size, align);
+  }
 
   // Zero-initialised object of a trivially destructible type.
   template <class T>
@@ -30,6 +42,8 @@ class RodArena {
   std::size_t bytes_reserved() const { return reserved_; }
 
  private:
+  void* allocate_slow(std::size_t size, std::size_t align);
+
   std::vector<std::unique_ptr<std::byte[]>> blocks_;
   std::byte* cursor_ = nullptr;
   std::size_t left_ = 0;

@@ -24,8 +24,25 @@ RodLinked* linked(RodNode* node) {
 const char* rod_file_table_slot(const RodReport& report, std::int64_t index) {
   if (!report.has_file_table || index < 0 || index >= report.file_table_size)
     return nullptr;
-  auto found = report.file_table.find(index);
-  return found == report.file_table.end() ? nullptr : found->second;
+  return report.file_table.get(index);
+}
+
+const char* RodFileSlots::get(std::int64_t index) const {
+  if (index >= 0 && index < static_cast<std::int64_t>(dense_.size())) return dense_[index];
+  auto found = sparse_.find(index);
+  return found == sparse_.end() ? nullptr : found->second;
+}
+
+void RodFileSlots::set(std::int64_t index, const char* text) {
+  const char*& slot = [&]() -> const char*& {
+    if (index >= 0 && index < kDenseSlots) {
+      if (index >= static_cast<std::int64_t>(dense_.size())) dense_.resize(index + 1);
+      return dense_[index];
+    }
+    return sparse_[index];
+  }();
+  if (slot == nullptr) ++count_;
+  slot = text;
 }
 
 RodReport* rod_new_report() {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 #include "model/rod_arena.h"
 
@@ -133,6 +134,22 @@ struct RodFileEntry : RodLinked {
   const char* fa_text = nullptr;
 };
 
+// Slot texts of the file table. Low indexes, the usual case, sit in a
+// vector; any other index is kept in a map, so that memory follows the
+// number of slots set, never the size of an index.
+class RodFileSlots {
+ public:
+  const char* get(std::int64_t index) const;
+  void set(std::int64_t index, const char* text);
+  std::size_t count() const { return count_; }
+
+ private:
+  static constexpr std::int64_t kDenseSlots = 4096;
+  std::vector<const char*> dense_;
+  std::unordered_map<std::int64_t, const char*> sparse_;
+  std::size_t count_ = 0;
+};
+
 // The root owns the arena and therefore the whole tree. It is the only node
 // allocated on the heap by itself; rod_release deletes it.
 struct RodReport : RodNode {
@@ -166,7 +183,7 @@ struct RodReport : RodNode {
   // memory. Displaced slot texts stay in the arena until the release.
   std::int64_t file_table_size = 0;
   bool has_file_table = false;
-  std::unordered_map<std::int64_t, const char*> file_table;
+  RodFileSlots file_table;
 
   RodArena arena;
 };

@@ -230,9 +230,10 @@ TEST(ReleaseTest, OnlyAReportIsReleased) {
   rod_release(nullptr);
   // Many borrowers of one table text, a displaced text and an unreachable
   // node all go with the arena; the leak checkers of the test runs see it.
-  root.file_table[3] = root.arena.copy_text("a.c");
-  service->file = root.file_table[3];
-  root.file_table[3] = root.arena.copy_text("b.c");
+  root.file_table.set(3, root.arena.copy_text("a.c"));
+  service->file = rod_file_table_slot(root, 3);
+  root.file_table.set(3, root.arena.copy_text("b.c"));
+  EXPECT_STREQ(service->file, "a.c");
   rod_list_set_head(root.services, service);
   rod_list_set_head(root.services, rod_new_node(root, RodKind::Service));
   auto* stub = static_cast<RodStub*>(rod_new_node(root, RodKind::Stub));

@@ -121,7 +121,7 @@ RodNode* rod_read(const char* file_name) {
       header == Header::Module ? first : lines.next();
   for (; line; line = lines.next()) {
     ++parser.line_count;
-    std::string_view text = line_as_c_text(*line);
+    std::string_view text = line_as_c_text(*line, lines.nul_seen());
     if (!text.empty()) parser.dispatch(text);
   }
   return parser.root;
@@ -265,7 +265,7 @@ void RodParser::on_file_table(std::string_view line) {
   if (name != std::string_view::npos) name = line.find_first_not_of("0123456789", name);
   if (name != std::string_view::npos) name = line.find_first_not_of(' ', name);
   std::string_view file = name == std::string_view::npos ? std::string_view{} : line.substr(name);
-  root->file_table[index->value] = root->arena.copy_text(file);
+  root->file_table.set(index->value, root->arena.copy_text(file));
 }
 
 void RodParser::on_file_record(std::string_view line) {

@@ -149,7 +149,7 @@ TEST_F(ReaderTest, FileTableGrowsAndPositionsBorrowIt) {
        "FX 17 seven.c\nFX  -3 neg.c\nFX\nFX  2000000000 far.c\n");
   auto& root = *static_cast<RodReport*>(tree.get());
   EXPECT_EQ(root.file_table_size, 3355443200);
-  EXPECT_EQ(root.file_table.size(), 4u);
+  EXPECT_EQ(root.file_table.count(), 4u);
   EXPECT_STREQ(rod_file_table_slot(root, 150), "a.c");
   EXPECT_STREQ(rod_file_table_slot(root, 450), "b.c");
   EXPECT_STREQ(rod_file_table_slot(root, 7), "seven.c");

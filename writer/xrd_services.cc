@@ -7,7 +7,8 @@ void xrd_write_service(ReportStream& out, RodNode* service) {
   if (service == nullptr) return;
   const std::int32_t invalid = rod_invalid_count(service);
   const std::int32_t tests = rod_test_count(service);
-  const std::int32_t valid = rod_valid_count(service);
+  // Every test is either valid or invalid: one verdict walk serves both.
+  const std::int32_t valid = tests - invalid;
   const bool passed = invalid == 0;
 
   out.put("\t<SERVICE NAME=\"");
