@@ -33,5 +33,8 @@ bench: build
 install: build
 	@cmake --install $(BUILD) --prefix $(PREFIX)
 
+package: build
+	@cd $(BUILD) && cpack
+
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)

@@ -46,7 +46,6 @@
   <xsl:template match="RUN">
     <html lang="en">
       <head>
-        <meta charset="utf-8"/>
         <meta name="viewport" content="width=device-width, initial-scale=1"/>
         <title>
           <xsl:text>Requirement report: </xsl:text>
@@ -346,6 +345,7 @@
         <xsl:text> Service </xsl:text>
         <span class="subject"><xsl:value-of select="@NAME"/></span>
         <xsl:if test="string(@TYPE)">
+          <xsl:text> </xsl:text>
           <span class="type"><xsl:value-of select="@TYPE"/></span>
         </xsl:if>
       </h3>
@@ -355,7 +355,10 @@
         <span class="ko"><xsl:value-of select="@NB_INVALID"/> failed</span>
         <xsl:text>, </xsl:text>
         <xsl:value-of select="@NB_TEST"/>
-        <xsl:text> tests</xsl:text>
+        <xsl:choose>
+          <xsl:when test="@NB_TEST = 1"> test</xsl:when>
+          <xsl:otherwise> tests</xsl:otherwise>
+        </xsl:choose>
       </p>
       <xsl:call-template name="notes"/>
       <xsl:apply-templates select="TEST"/>
@@ -735,6 +738,10 @@ table.requirements td.requirement-name, table.requirement-index td.requirement-n
 .attribute { display: inline-block; margin: 1px 6px 1px 0; padding: 0 6px;
              border: 1px solid var(--line); border-radius: 10px; background: #f6f8fa; }
 .attribute .key { color: var(--muted); }
+table.requirements th:first-child, table.requirement-index th:first-child { width: 30%; }
+table.requirements th:nth-child(2), table.requirement-index th:nth-child(2) { width: 80px; }
+table.coverage th.num { width: 110px; }
+table.coverage-overview th:first-child { width: 40%; }
 .occurrence { display: block; }
 .occurrence a { color: inherit; }
 tr.partial code { color: var(--ko); }

@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libbenchmark-dev
   locales libxml2-utils xsltproc valgrind time
   clang libclang-rt-14-dev
+  chromium man-db groff-base fonts-dejavu-core
 )
 
 missing=()
