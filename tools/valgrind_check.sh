@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Runs conversions of the bundled example and of a few awkward inputs under
+# valgrind's memcheck: no error and no leaked block is allowed.
+# Usage: valgrind_check.sh BUILD_DIR
+set -euo pipefail
+build=$(cd "$1" && pwd)
+root=$(cd "$(dirname "$0")/.." && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+cp "$root/examples/stack.rod" "$root/examples/stack_env.txt" .
+printf 'XANTO ProvKit ROD: 1.2.0\nNS a\nNT t\nNS a\nNT u\nMO m\nNS b\nAS\nZZ\nFX  300 x.c\nFP6 300 4\nNT v\n' >replaced.rod
+printf 'MO only\nNS\nNS x\n' >module.rod
+printf 'not a rod file\n' >bad.rod
+
+status=0
+run() {  # arguments of one conversion
+  # The regular-expression JIT writes code that memcheck cannot follow.
+  if ! QT_ENABLE_REGEXP_JIT=0 ZORVEXDIR="$build" valgrind --quiet --error-exitcode=99 --leak-check=full \
+      --errors-for-leak-kinds=definite,indirect --show-leak-kinds=definite,indirect \
+      "$build/trepgen" "$@" >/dev/null 2>"$work/valgrind.log"; then
+    echo "memcheck found errors for: $*" >&2
+    cat "$work/valgrind.log" >&2
+    status=1
+  fi
+}
+run -e -v -hstack_env.txt -lrun.log stack.rod
+run stack.rod replaced.rod module.rod bad.rod missing.rod
+run -oout.xml -hstack_env.txt replaced.rod
+exit $status
