@@ -110,23 +110,25 @@ void write_catalogue(const fs::path& directory, const std::string& name, const s
   fs::remove(ts);
 }
 
+// The usage line printed with the catalogues of `installation` under `lang`.
+std::string usage_line(const TempDir& installation, const std::string& lang) {
+  ToolResult r = run_tool({.program_name = "p",
+                           .env = {{"ZORVEXDIR", installation.path().string()}, {"LANG", lang}}});
+  return r.err.substr(kBanner.size());
+}
+
 TEST(CatalogueTest, CommonWinsOverQuorelOverTrepgen) {
   TempDir dir;
   const fs::path locale = dir / "lib" / "locale";
   write_catalogue(locale, "trepgen_de_DE", "T");
   write_catalogue(locale, "quorel_de_DE", "Q");
   write_catalogue(locale, "common_de_DE", "C");
-  auto usage_line = [&](const std::string& lang) {
-    ToolResult r = run_tool({.program_name = "p",
-                             .env = {{"ZORVEXDIR", dir.path().string()}, {"LANG", lang}}});
-    return r.err.substr(kBanner.size());
-  };
-  EXPECT_EQ(usage_line("de_DE"), "C p\n");
+  EXPECT_EQ(usage_line(dir, "de_DE"), "C p\n");
   fs::remove(locale / "common_de_DE.qm");
-  EXPECT_EQ(usage_line("de_DE.UTF-8"), "Q p\n");
+  EXPECT_EQ(usage_line(dir, "de_DE.UTF-8"), "Q p\n");
   fs::remove(locale / "quorel_de_DE.qm");
-  EXPECT_EQ(usage_line("de_DE"), "T p\n");
-  EXPECT_EQ(usage_line("it_IT"), usage("p"));
+  EXPECT_EQ(usage_line(dir, "de_DE"), "T p\n");
+  EXPECT_EQ(usage_line(dir, "it_IT"), usage("p"));
 }
 
 TEST(CatalogueTest, LanguageOnlyAndBarePrefixCataloguesServe) {
@@ -134,18 +136,13 @@ TEST(CatalogueTest, LanguageOnlyAndBarePrefixCataloguesServe) {
   const fs::path locale = dir / "lib" / "locale";
   write_catalogue(locale, "trepgen_de", "D");
   write_catalogue(locale, "common", "B");
-  auto usage_line = [&](const std::string& lang) {
-    ToolResult r = run_tool({.program_name = "p",
-                             .env = {{"ZORVEXDIR", dir.path().string()}, {"LANG", lang}}});
-    return r.err.substr(kBanner.size());
-  };
-  EXPECT_EQ(usage_line("it_IT"), "B p\n");
+  EXPECT_EQ(usage_line(dir, "it_IT"), "B p\n");
   fs::remove(locale / "common.qm");
-  EXPECT_EQ(usage_line("de_DE.UTF-8"), "D p\n");
-  EXPECT_EQ(usage_line("de_AT"), "D p\n");
+  EXPECT_EQ(usage_line(dir, "de_DE.UTF-8"), "D p\n");
+  EXPECT_EQ(usage_line(dir, "de_AT"), "D p\n");
   // A file that is no catalogue is dropped without a word.
   write_file(locale / "common_de_DE.qm", "not a catalogue");
-  EXPECT_EQ(usage_line("de_DE"), "D p\n");
+  EXPECT_EQ(usage_line(dir, "de_DE"), "D p\n");
 }
 
 TEST(EncodingTest, LocalEightBitFollowsTheLocale) {

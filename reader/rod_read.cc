@@ -242,12 +242,7 @@ void RodParser::on_module(std::string_view line) {
 void RodParser::close_nested() {
   open_service = nullptr;
   open_test = nullptr;
-  open_element = nullptr;
-  open_environment = nullptr;
-  open_stub = nullptr;
-  open_call = nullptr;
-  open_check = nullptr;
-  coverage_cursor = nullptr;
+  close_below_test();
 }
 
 void RodParser::on_begin() {

@@ -141,13 +141,22 @@ void RodParser::on_element(std::string_view line) {
   note_cursor = nullptr;
 }
 
+// The list that a new environment or stub joins when its own cursor is not
+// open: that of the open element, else that of an implicit element made the
+// head of the open test's elements. `element` becomes the element used.
+template <class Member>
+static RodList* element_list(RodParser& parser, bool cursor_open, RodElement*& element,
+                             Member member, const char* implicit_name) {
+  element = parser.open_element;
+  if (!cursor_open && element == nullptr)
+    element = implicit_element_head(parser, implicit_name);
+  return list_of(element, member);
+}
+
 void RodParser::on_environment(std::string_view line) {
-  RodElement* element = open_element;
-  RodList* list = list_of(element, &RodElement::environments);
-  if (open_environment == nullptr && element == nullptr) {
-    element = implicit_element_head(*this, kEnvironmentElement);
-    list = list_of(element, &RodElement::environments);
-  }
+  RodElement* element = nullptr;
+  RodList* list = element_list(*this, open_environment != nullptr, element,
+                               &RodElement::environments, kEnvironmentElement);
   RodEnvironment* environment = nullptr;
   if (open_environment != nullptr || list != nullptr) {
     environment = static_cast<RodEnvironment*>(rod_new_node(*root, RodKind::Environment));
@@ -164,12 +173,9 @@ void RodParser::on_environment(std::string_view line) {
 }
 
 void RodParser::on_stub(std::string_view line) {
-  RodElement* element = open_element;
-  RodList* list = list_of(element, &RodElement::stubs);
-  if (open_stub == nullptr && element == nullptr) {
-    element = implicit_element_head(*this, kStubElement);
-    list = list_of(element, &RodElement::stubs);
-  }
+  RodElement* element = nullptr;
+  RodList* list =
+      element_list(*this, open_stub != nullptr, element, &RodElement::stubs, kStubElement);
   RodStub* stub = nullptr;
   if (open_stub != nullptr || list != nullptr) {
     stub = static_cast<RodStub*>(rod_new_node(*root, RodKind::Stub));
