@@ -6,6 +6,7 @@
 #include <QStringEncoder>
 #include <algorithm>
 #include <clocale>
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -49,11 +50,26 @@ void local_encoding_set(std::string_view charset_name) {
     charset.kind = LocalCharset::Utf8;
 }
 
+// The character set named in the locale variable itself ("fr_FR.ISO-8859-1"
+// names ISO-8859-1), for a locale that the C library does not have.
+std::string charset_from_environment() {
+  for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = std::getenv(variable);
+    if (value == nullptr || value[0] == '\0') continue;
+    std::string_view name(value);
+    std::size_t dot = name.find('.');
+    if (dot == std::string_view::npos) return "UTF-8";
+    name.remove_prefix(dot + 1);
+    return std::string(name.substr(0, name.find('@')));
+  }
+  return "UTF-8";
+}
+
 void local_encoding_init() {
   // Ask the C library, then put its locale back: only the name is wanted.
   std::string saved = std::setlocale(LC_CTYPE, nullptr);
   const char* chosen = std::setlocale(LC_CTYPE, "");
-  local_encoding_set(chosen != nullptr ? nl_langinfo(CODESET) : "UTF-8");
+  local_encoding_set(chosen != nullptr ? nl_langinfo(CODESET) : charset_from_environment());
   std::setlocale(LC_CTYPE, saved.c_str());
 }
 
