@@ -1,24 +1,58 @@
 #include "model/rod_arena.h"
 
+#include <sys/mman.h>
+
 #include <cstring>
+#include <utility>
 
 namespace {
-constexpr std::size_t kMaxBlockSize = 4 * 1024 * 1024;
+constexpr std::size_t kMaxBlockSize = 32 * 1024 * 1024;
+constexpr std::size_t kMappedBlockSize = 2 * 1024 * 1024;
+}  // namespace
+
+RodArena::Block RodArena::Block::make(std::size_t size) {
+  Block block;
+  block.size = size;
+  if (size >= kMappedBlockSize) {
+    void* mapped = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped != MAP_FAILED) {
+      madvise(mapped, size, MADV_HUGEPAGE);
+      block.data = static_cast<std::byte*>(mapped);
+      block.mapped = true;
+      return block;
+    }
+  }
+  block.data = new std::byte[size];
+  return block;
+}
+
+RodArena::Block& RodArena::Block::operator=(Block&& other) noexcept {
+  std::swap(data, other.data);
+  std::swap(size, other.size);
+  std::swap(mapped, other.mapped);
+  return *this;
+}
+
+RodArena::Block::~Block() {
+  if (data == nullptr) return;
+  if (mapped)
+    munmap(data, size);
+  else
+    delete[] data;
 }
 
 void* RodArena::allocate_slow(std::size_t size, std::size_t align) {
   // Large requests get a block of their own so that the current block
   // keeps serving small ones.
   if (size + align > next_block_size_ / 4) {
-    auto block = std::make_unique_for_overwrite<std::byte[]>(size + align);
-    std::byte* start = block.get();
+    blocks_.push_back(Block::make(size + align));
+    std::byte* start = blocks_.back().data;
     reserved_ += size + align;
-    blocks_.push_back(std::move(block));
     auto address = reinterpret_cast<std::uintptr_t>(start);
     return start + ((align - (address & (align - 1))) & (align - 1));
   }
-  blocks_.push_back(std::make_unique_for_overwrite<std::byte[]>(next_block_size_));
-  cursor_ = blocks_.back().get();
+  blocks_.push_back(Block::make(next_block_size_));
+  cursor_ = blocks_.back().data;
   left_ = next_block_size_;
   reserved_ += next_block_size_;
   if (next_block_size_ < kMaxBlockSize) next_block_size_ *= 2;

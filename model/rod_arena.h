@@ -44,7 +44,21 @@ class RodArena {
  private:
   void* allocate_slow(std::size_t size, std::size_t align);
 
-  std::vector<std::unique_ptr<std::byte[]>> blocks_;
+  // Memory of one block: from the heap while blocks are small; large ones
+  // are mapped directly and asked for huge pages, which spares a big tree
+  // most of its page faults.
+  struct Block {
+    std::byte* data = nullptr;
+    std::size_t size = 0;
+    bool mapped = false;
+    static Block make(std::size_t size);
+    Block() = default;
+    Block(Block&& other) noexcept { *this = std::move(other); }
+    Block& operator=(Block&& other) noexcept;
+    ~Block();
+  };
+
+  std::vector<Block> blocks_;
   std::byte* cursor_ = nullptr;
   std::size_t left_ = 0;
   std::size_t next_block_size_ = 16 * 1024;
