@@ -6,9 +6,9 @@
 // treats entries beyond the cut as gone.
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 struct RodService;
@@ -27,20 +27,32 @@ class ServiceIndex {
   std::size_t add(RodService* service, std::optional<std::size_t> after);
 
  private:
+  static constexpr std::uint32_t kNone = UINT32_MAX;
+
+  // The services of one name (or of no name) in the order they were made,
+  // chained through `next`; `first` skips those known to be gone.
   struct Entry {
     RodService* service;
     std::size_t position;
+    std::uint32_t next;
   };
-  // Entries in insertion order; `first` skips those known to be gone.
-  struct Entries {
-    std::vector<Entry> entries;
-    std::size_t first = 0;
+  struct Chain {
+    std::string_view name;
+    std::size_t hash = 0;
+    std::uint32_t first = kNone;
+    std::uint32_t last = kNone;
   };
 
   bool alive(const Entry& entry) const;
-  std::optional<Match> first_alive(Entries& entries);
+  std::optional<Match> first_alive(Chain& chain);
+  // The chain of a name, made on demand when `create`; nullptr otherwise.
+  Chain* chain_of(std::string_view name, bool create);
+  void grow_table();
 
   std::vector<RodService*> list_;
-  std::unordered_map<std::string_view, Entries> named_;
-  Entries unnamed_;
+  std::vector<Entry> entries_;
+  std::vector<Chain> chains_;
+  // Open addressing: chain number plus one, 0 for a free slot.
+  std::vector<std::uint32_t> table_;
+  Chain unnamed_;
 };
