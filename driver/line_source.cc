@@ -21,7 +21,7 @@ bool LineSource::refill() {
   return got > 0;
 }
 
-std::optional<std::string_view> LineSource::next() {
+std::optional<std::string_view> LineSource::next_after_refill() {
   while (true) {
     const char* start = buffer_.data() + begin_;
     std::size_t available = end_ - begin_;
@@ -40,13 +40,4 @@ std::optional<std::string_view> LineSource::next() {
       return last;
     }
   }
-}
-
-std::string_view line_as_c_text(std::string_view line, bool may_hold_nul) {
-  if (may_hold_nul)
-    if (const void* nul = std::memchr(line.data(), '\0', line.size()))
-      line = line.substr(0, static_cast<const char*>(nul) - line.data());
-  while (!line.empty() && (line.back() == '\r' || line.back() == '\n'))
-    line.remove_suffix(1);
-  return line;
 }

@@ -3,6 +3,7 @@
 // system call, and a line of any length comes back in one piece.
 
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -14,13 +15,23 @@ class LineSource {
   // The next line without its line feed; valid until the next call. A last
   // line without line feed is returned too. nullopt at the end of input or
   // on a read error.
-  std::optional<std::string_view> next();
+  std::optional<std::string_view> next() {
+    const char* start = buffer_.data() + begin_;
+    if (const void* feed = std::memchr(start + scanned_, '\n', end_ - begin_ - scanned_)) {
+      std::size_t length = static_cast<const char*>(feed) - start;
+      begin_ += length + 1;
+      scanned_ = 0;
+      return std::string_view(start, length);
+    }
+    return next_after_refill();
+  }
 
   // False while no NUL byte has been read, so that callers can skip looking
   // for one in every line.
   bool nul_seen() const { return nul_seen_; }
 
  private:
+  std::optional<std::string_view> next_after_refill();
   bool refill();
 
   std::FILE* file_;
@@ -34,4 +45,10 @@ class LineSource {
 
 // The text a C string reader would see: up to the first NUL byte, without
 // the carriage returns and line feeds at its end.
-std::string_view line_as_c_text(std::string_view line, bool may_hold_nul = true);
+inline std::string_view line_as_c_text(std::string_view line, bool may_hold_nul = true) {
+  if (may_hold_nul)
+    if (const void* nul = std::memchr(line.data(), '\0', line.size()))
+      line = line.substr(0, static_cast<const char*>(nul) - line.data());
+  while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
+  return line;
+}
