@@ -21,6 +21,7 @@ demo: build
 check: build
 	@cd $(BUILD) && ctest --output-on-failure -j2
 	@$(MAKE) --no-print-directory check-asan
+	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=30
 
 check-asan: setup
 	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTREPGEN_SANITIZE=ON >/dev/null
@@ -29,6 +30,11 @@ check-asan: setup
 
 bench: build
 	@tools/bench.sh $(BUILD)
+
+# Each fuzz target runs this long; `make check` gives each 30 seconds.
+FUZZ_SECONDS ?= 1800
+fuzz: setup
+	@fuzz/run.sh $(FUZZ_SECONDS)
 
 install: build
 	@cmake --install $(BUILD) --prefix $(PREFIX)

@@ -47,14 +47,12 @@ void* RodArena::allocate_slow(std::size_t size, std::size_t align) {
   if (size + align > next_block_size_ / 4) {
     blocks_.push_back(Block::make(size + align));
     std::byte* start = blocks_.back().data;
-    reserved_ += size + align;
     auto address = reinterpret_cast<std::uintptr_t>(start);
     return start + ((align - (address & (align - 1))) & (align - 1));
   }
   blocks_.push_back(Block::make(next_block_size_));
   cursor_ = blocks_.back().data;
   left_ = next_block_size_;
-  reserved_ += next_block_size_;
   if (next_block_size_ < kMaxBlockSize) next_block_size_ *= 2;
   return allocate(size, align);
 }

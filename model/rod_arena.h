@@ -39,8 +39,6 @@ class RodArena {
   // NUL-terminated copy of the bytes.
   const char* copy_text(std::string_view text);
 
-  std::size_t bytes_reserved() const { return reserved_; }
-
  private:
   void* allocate_slow(std::size_t size, std::size_t align);
 
@@ -62,5 +60,4 @@ class RodArena {
   std::byte* cursor_ = nullptr;
   std::size_t left_ = 0;
   std::size_t next_block_size_ = 16 * 1024;
-  std::size_t reserved_ = 0;
 };

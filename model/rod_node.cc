@@ -22,7 +22,7 @@ RodLinked* linked(RodNode* node) {
 }  // namespace
 
 const char* rod_file_table_slot(const RodReport& report, std::int64_t index) {
-  if (!report.has_file_table || index < 0 || index >= report.file_table_size)
+  if (index < 0 || index >= report.file_table_size)
     return nullptr;
   return report.file_table.get(index);
 }
@@ -49,7 +49,6 @@ RodReport* rod_new_report() {
   auto* report = new RodReport;
   report->kind = RodKind::Report;
   report->file_table_size = kInitialFileTableSize;
-  report->has_file_table = true;
   return report;
 }
 

@@ -182,7 +182,6 @@ struct RodReport : RodNode {
   // fits. Only the slots that were set are stored, so a huge index costs no
   // memory. Displaced slot texts stay in the arena until the release.
   std::int64_t file_table_size = 0;
-  bool has_file_table = false;
   RodFileSlots file_table;
 
   RodArena arena;

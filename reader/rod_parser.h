@@ -49,7 +49,7 @@ struct RodParser {
   template <class T>
   void take_position(T* node, int digit) {
     const RodPosition& position = positions[digit];
-    if (position.line == 0 || !root->has_file_table) return;
+    if (position.line == 0) return;
     node->file = rod_file_table_slot(*root, position.index);
     node->line = position.line;
   }
@@ -81,7 +81,6 @@ struct RodParser {
   void on_end_of_test_body(std::string_view line);
   void on_check_or_stub_value(std::string_view line, const char* RodCheck::*check_field,
                               const char* RodStub::*stub_field);
-
   void on_label(std::string_view line);
 
   // What MO and BG close: every open node below the root and the coverage

@@ -251,7 +251,7 @@ void RodParser::on_begin() {
 }
 
 void RodParser::on_file_table(std::string_view line) {
-  if (line.size() < 3 || !root->has_file_table) return;
+  if (line.size() < 3) return;
   auto index = c_scan_int(line.size() > 4 ? line.substr(4) : std::string_view{});
   // Negative indexes name no slot.
   if (!index || index->value < 0) return;
