@@ -51,6 +51,26 @@ TEST_F(ReportTest, BundledExampleByteForByte) {
   EXPECT_FALSE(fs::exists(dir / "stack.req.xml.tmp"));
 }
 
+// Requirement parsing, environment references, coverage blocks and header
+// lines through the real binary.
+TEST_F(ReportTest, FeaturesFixtureByteForByte) {
+  const fs::path data = source_dir() / "writer" / "testdata";
+  fs::copy(data / "features.rod", dir / "features.rod");
+  fs::copy(data / "features_env.txt", dir / "features_env.txt");
+  ToolResult r = run_tool({.args = {"-v", "-hfeatures_env.txt", "features.rod"},
+                           .cwd = dir.path(),
+                           .env = {{"USER", "u"}, {"HOME", "/home/u"}, {"TREPGEN_EMPTY", ""}}});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out,
+            "RUN_1, status:OK, x, y:z\n"
+            "RUN_2 keeps the comma separator, status:OK\n"
+            "ENV_1, status:OK, home:/home/u/req, empty:[], unset:$TREPGEN_UNSET, twice:$/home/u\n"
+            "ENV_2 first part, status:OK\n");
+  EXPECT_EQ(read_file(dir / "features.req.xml"), read_file(data / "features.expected.req.xml"));
+  expect_well_formed(dir / "features.req.xml");
+}
+
 TEST_F(ReportTest, EmptyReport) {
   EXPECT_EQ(convert(""), kHead + "<RUN TESTSUITE_PATH=\"\" AUTHOR=\"Unknown\" STATUS=\"OK\">\n" +
                              kEmptyInfo + "</RUN>");
