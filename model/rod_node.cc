@@ -82,35 +82,26 @@ RodNode* rod_new_node(RodReport& report, RodKind kind) {
 }
 
 void rod_list_set_head(RodList& list, RodNode* node) {
-  RodLinked* member = linked(node);
-  if (member == nullptr) return;
-  member->owner = &list;
+  if (linked(node) == nullptr) return;
   list.head = node;
   list.tail = node;
 }
 
-void rod_list_link_after(RodNode* previous, RodNode* node) {
+void rod_list_link_after(RodList& list, RodNode* previous, RodNode* node) {
   RodLinked* before = linked(previous);
-  RodLinked* member = linked(node);
-  if (before == nullptr || member == nullptr) return;
+  if (before == nullptr || linked(node) == nullptr) return;
   before->next = node;
-  member->owner = before->owner;
-  if (member->owner != nullptr) member->owner->tail = node;
+  list.tail = node;
 }
 
 void rod_list_append(RodList& list, RodNode* node) {
   if (list.tail == nullptr)
     rod_list_set_head(list, node);
   else
-    rod_list_link_after(list.tail, node);
+    rod_list_link_after(list, list.tail, node);
 }
 
 void rod_list_move(RodList& from, RodList& to) {
   to = from;
-  for (RodNode* node = to.head; node != nullptr;) {
-    auto* member = static_cast<RodLinked*>(node);
-    member->owner = &to;
-    node = member->next;
-  }
   from = RodList{};
 }

@@ -29,8 +29,8 @@ struct RodNode {
   RodKind kind = RodKind::None;
 };
 
-// A singly linked list in file order. `tail` and each member's `owner` let
-// the reader extend a list at its end without walking it.
+// A singly linked list in file order; `tail` lets the reader extend it at
+// its end without walking it.
 struct RodList {
   RodNode* head = nullptr;
   RodNode* tail = nullptr;
@@ -38,7 +38,6 @@ struct RodList {
 
 struct RodLinked : RodNode {
   RodNode* next = nullptr;
-  RodList* owner = nullptr;
 };
 
 struct RodNote : RodLinked {
@@ -46,9 +45,10 @@ struct RodNote : RodLinked {
   char mark = 0;  // 'C', 'R', 'K', 'T', 'S' or 'A'
 };
 
+// Checks are by far the most numerous nodes, so the narrow fields come last
+// where they pack together. Script lines come from 32-bit position records.
 struct RodCheck : RodLinked {
   const char* name = nullptr;
-  std::int64_t line = 0;
   const char* file = nullptr;
   RodList notes;
   const char* init_text = nullptr;
@@ -56,9 +56,10 @@ struct RodCheck : RodLinked {
   const char* v1_text = nullptr;
   const char* v2_text = nullptr;
   const char* verdict = nullptr;
-  std::int32_t is_coverage = 0;
-  std::int32_t is_sql_row = 0;
-  std::int32_t is_table_end = 0;
+  std::int32_t line = 0;
+  std::int8_t is_coverage = 0;
+  std::int8_t is_sql_row = 0;
+  std::int8_t is_table_end = 0;
 };
 
 struct RodStubCall : RodLinked {
@@ -199,9 +200,9 @@ RodElement* rod_new_element(RodReport& report, const char* name);
 RodNode* rod_new_node(RodReport& report, RodKind kind);
 
 // List linking as the reader does it: setting the head replaces whatever the
-// list held; linking after a member cuts off whatever followed it.
+// list held; linking after a member of `list` cuts off whatever followed it.
 void rod_list_set_head(RodList& list, RodNode* node);
-void rod_list_link_after(RodNode* member, RodNode* node);
+void rod_list_link_after(RodList& list, RodNode* member, RodNode* node);
 void rod_list_append(RodList& list, RodNode* node);
 
 template <class T> inline constexpr RodKind rod_kind_of = RodKind::None;
@@ -224,5 +225,5 @@ T* rod_as(RodNode* node) {
                                                          : nullptr;
 }
 
-// Moves every node of `from` onto `to` (which it replaces) and empties `from`.
+// Moves the nodes of `from` onto `to` (replacing what it held); `from` ends empty.
 void rod_list_move(RodList& from, RodList& to);

@@ -36,6 +36,15 @@ struct RodParser {
   RodNote* note_cursor = nullptr;
   RodNote* coverage_cursor = nullptr;
   RodNote* tf_cursor = nullptr;
+  // The lists that the cursors above stand in, where it is not implied by
+  // the open path (a test is always in the open service's tests, an element
+  // in the open test's elements, a call in the open stub's calls).
+  RodList* environment_list = nullptr;
+  RodList* stub_list = nullptr;
+  RodList* check_list = nullptr;
+  RodList* note_list = nullptr;
+  RodList* coverage_list = nullptr;
+  RodList* tf_list = nullptr;
   RodList pending_notes;
   bool after_vi = false;
   ServiceIndex services;

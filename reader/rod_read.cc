@@ -267,7 +267,7 @@ void RodParser::on_file_record(std::string_view line) {
   auto* entry = static_cast<RodFileEntry*>(rod_new_node(*root, RodKind::FileEntry));
   entry->name = field_value(line, false);
   if (open_file_entry != nullptr)
-    rod_list_link_after(open_file_entry, entry);
+    rod_list_link_after(root->files, open_file_entry, entry);
   else
     rod_list_set_head(root->files, entry);
   open_file_entry = entry;

@@ -13,18 +13,19 @@
 
 namespace {
 
-// Links `node` after `cursor` when there is one, else makes it the head of
-// `list` when there is one. False when the node has no place.
-bool place(RodNode* cursor, RodList* list, RodNode* node) {
+// Links `node` after `cursor`, a member of `cursor_list`, when there is a
+// cursor, else makes it the head of `list` when there is one. Returns the
+// list that the node joined, nullptr when it has no place.
+RodList* place(RodNode* cursor, RodList* cursor_list, RodList* list, RodNode* node) {
   if (cursor != nullptr) {
-    rod_list_link_after(cursor, node);
-    return true;
+    rod_list_link_after(*cursor_list, cursor, node);
+    return cursor_list;
   }
   if (list != nullptr) {
     rod_list_set_head(*list, node);
-    return true;
+    return list;
   }
-  return false;
+  return nullptr;
 }
 
 template <class T, class Member>
@@ -63,7 +64,7 @@ void RodParser::on_service(std::string_view line) {
   service->name = name;
   std::optional<std::size_t> after;
   if (open_service != nullptr) {
-    rod_list_link_after(open_service, service);
+    rod_list_link_after(root->services, open_service, service);
     after = open_service_position;
   } else {
     rod_list_set_head(root->services, service);
@@ -73,6 +74,7 @@ void RodParser::on_service(std::string_view line) {
   position.line = 0;
   rod_list_move(pending_notes, service->notes);
   note_cursor = static_cast<RodNote*>(service->notes.tail);
+  note_list = &service->notes;
   after_vi = false;
 
   open_service = service;
@@ -83,11 +85,13 @@ void RodParser::on_service(std::string_view line) {
 void RodParser::on_test(std::string_view line) {
   if (open_test == nullptr && open_service == nullptr) return;
   auto* test = static_cast<RodTest*>(rod_new_node(*root, RodKind::Test));
-  place(open_test, list_of(open_service, &RodService::tests), test);
+  RodList* tests = &open_service->tests;  // a test is only open in the open service
+  place(open_test, tests, tests, test);
   test->name = field_value(line, false);
   take_position(test, kPosTest);
   rod_list_move(pending_notes, test->notes);
   note_cursor = static_cast<RodNote*>(test->notes.tail);
+  note_list = &test->notes;
   after_vi = false;
   open_test = test;
   close_below_test();
@@ -130,7 +134,8 @@ void RodParser::on_element(std::string_view line) {
   if (open_element != nullptr || open_test != nullptr) {
     element = rod_new_element(*root, nullptr);
     element->name = field_value(line, false);
-    place(open_element, list_of(open_test, &RodTest::elements), element);
+    RodList* elements = &open_test->elements;  // an element is only open in the open test
+    place(open_element, elements, elements, element);
     take_position(element, kPosElement);
   }
   open_element = element;
@@ -160,7 +165,7 @@ void RodParser::on_environment(std::string_view line) {
   RodEnvironment* environment = nullptr;
   if (open_environment != nullptr || list != nullptr) {
     environment = static_cast<RodEnvironment*>(rod_new_node(*root, RodKind::Environment));
-    place(open_environment, list, environment);
+    environment_list = place(open_environment, environment_list, list, environment);
     environment->name = field_value(line, false);
     take_position(environment, kPosEnvironment);
   }
@@ -179,7 +184,7 @@ void RodParser::on_stub(std::string_view line) {
   RodStub* stub = nullptr;
   if (open_stub != nullptr || list != nullptr) {
     stub = static_cast<RodStub*>(rod_new_node(*root, RodKind::Stub));
-    place(open_stub, list, stub);
+    stub_list = place(open_stub, stub_list, list, stub);
     stub->name = field_value(line, false);
     take_position(stub, kPosStub);
   }
@@ -193,7 +198,8 @@ void RodParser::on_call(std::string_view line) {
   RodStubCall* call = nullptr;
   if (open_call != nullptr || open_stub != nullptr) {
     call = static_cast<RodStubCall*>(rod_new_node(*root, RodKind::StubCall));
-    place(open_call, list_of(open_stub, &RodStub::calls), call);
+    RodList* calls = &open_stub->calls;  // a call is only open in the open stub
+    place(open_call, calls, calls, call);
     call->name = field_value(line, false);
   }
   open_call = call;
@@ -205,7 +211,7 @@ void RodParser::on_parameter(std::string_view line) {
   RodCheck* check = nullptr;
   if (open_check != nullptr || open_call != nullptr) {
     check = rod_new_check(*root);
-    place(open_check, list_of(open_call, &RodStubCall::checks), check);
+    check_list = place(open_check, check_list, list_of(open_call, &RodStubCall::checks), check);
     check->name = field_value(line, false);
   }
   open_check = check;
@@ -216,15 +222,18 @@ void RodParser::on_variable(std::string_view line) {
   RodCheck* check = rod_new_check(*root);
   RodElement* element = open_element;
   if (open_check != nullptr && open_stub == nullptr && open_call == nullptr) {
-    rod_list_link_after(open_check, check);
+    rod_list_link_after(*check_list, open_check, check);
   } else if (open_environment != nullptr) {
     rod_list_append(open_environment->checks, check);
+    check_list = &open_environment->checks;
   } else if (open_element != nullptr) {
     rod_list_append(open_element->checks, check);
+    check_list = &open_element->checks;
   } else if (open_test != nullptr) {
     element = rod_new_element(*root, kExceptionElement);
     rod_list_append(open_test->elements, element);
     rod_list_set_head(element->checks, check);
+    check_list = &element->checks;
   } else {
     check = nullptr;  // stays in the arena, unreachable
   }
@@ -259,7 +268,7 @@ static RodCheck* place_table_check(RodParser& parser, const char* implicit_name)
     list = &element->checks;
   }
   RodCheck* check = rod_new_check(*parser.root);
-  place(parser.open_check, list, check);
+  parser.check_list = place(parser.open_check, parser.check_list, list, check);
   return check;
 }
 
@@ -305,7 +314,7 @@ void RodParser::on_coverage_line(std::string_view line) {
   RodNote* note = rod_new_note(*root);
   note->mark = 'K';
   note->text = field_value(line, true);
-  place(coverage_cursor, list, note);
+  coverage_list = place(coverage_cursor, coverage_list, list, note);
   coverage_cursor = note;
 }
 
@@ -314,7 +323,7 @@ void RodParser::on_tf_line(std::string_view line) {
   RodNote* note = rod_new_note(*root);
   note->mark = 'T';
   note->text = field_value(line, false);
-  place(tf_cursor, list_of(open_service, &RodService::tf_lines), note);
+  tf_list = place(tf_cursor, tf_list, list_of(open_service, &RodService::tf_lines), note);
   tf_cursor = note;
 }
 
@@ -337,8 +346,9 @@ void RodParser::on_note(std::string_view line, char mark) {
       after_vi) {
     // After the end of a test body, notes wait for the next service or test.
     rod_list_set_head(pending_notes, note);
+    note_list = &pending_notes;
   } else {
-    place(note_cursor, innermost_note_list(*this), note);
+    note_list = place(note_cursor, note_list, innermost_note_list(*this), note);
   }
   note_cursor = note;
 }
@@ -360,7 +370,7 @@ void RodParser::on_abort(std::string_view line, bool whole_service) {
   note->mark = whole_service ? 'S' : 'A';
   QByteArray text = qstring_to_local8(message);
   note->text = root->arena.copy_text(std::string_view(text.constData(), text.size()));
-  place(note_cursor, innermost_note_list(*this), note);
+  note_list = place(note_cursor, note_list, innermost_note_list(*this), note);
   note_cursor = note;
 
   if (open_test != nullptr) {
