@@ -95,7 +95,8 @@ generate services-200k.rod --services 200000
 generate line-5m.rod --long-line 5M
 generate line-50m.rod --long-line 50M
 
-printf '%-10s %12s %12s %12s %8s\n' size MiB/s peak_MiB wc_MiB/s ratio
+# The peak is to stay under three times the input plus 50 MiB (limit_MiB).
+printf '%-10s %12s %12s %12s %12s %8s\n' size MiB/s peak_MiB limit_MiB wc_MiB/s ratio
 for entry in rod-10m.rod:5 rod-100m.rod:5 rod-1g.rod:3; do
   name=${entry%%:*}
   runs=${entry##*:}
@@ -108,8 +109,8 @@ for entry in rod-10m.rod:5 rod-100m.rod:5 rod-1g.rod:3; do
     mib = b / 1048576
     if (t < 1) t = 1
     if (w < 1) w = 1
-    printf "%-10s %12.1f %12.1f %12.1f %8.1f\n", sprintf("%.0fMiB", mib), mib / (t / 1e6),
-           m / 1024, mib / (w / 1e6), t / w
+    printf "%-10s %12.1f %12.1f %12.1f %12.1f %8.1f\n", sprintf("%.0fMiB", mib), mib / (t / 1e6),
+           m / 1024, 3 * mib + 50, mib / (w / 1e6), t / w
   }'
 done
 
@@ -125,5 +126,6 @@ growth() {
     printf "%-22s small %8.3f s  large %8.3f s  ratio %5.1f (10 = linear)\n", l, s / 1e6, g / 1e6, g / s
   }'
 }
+growth "size 100MiB -> 1GiB" rod-100m.rod rod-1g.rod
 growth "services 20k -> 200k" services-20k.rod services-200k.rod
 growth "one line 5MiB -> 50MiB" line-5m.rod line-50m.rod
