@@ -15,6 +15,19 @@ struct RodPosition {
   std::int32_t line = 0;  // 0: no position
 };
 
+// Record values repeat a lot (verdicts, flags, small numbers, variable
+// names). Texts are never changed once read, so a short value equal to a
+// recent one shares its copy instead of taking memory again.
+class ShortTextCache {
+ public:
+  const char* copy(std::string_view text, RodArena& arena);
+
+ private:
+  static constexpr std::size_t kLongest = 32;
+  static constexpr std::size_t kSlots = 1024;
+  const char* slots_[kSlots] = {};
+};
+
 enum RodPositionDigit { kPosCheck = 2, kPosStub = 3, kPosElement = 4,
                         kPosEnvironment = 5, kPosTest = 6, kPosService = 7 };
 
@@ -48,6 +61,7 @@ struct RodParser {
   RodList pending_notes;
   bool after_vi = false;
   ServiceIndex services;
+  ShortTextCache short_texts;
 
   // The record's value: the text after the first blank; without
   // `keep_blanks` further blanks are skipped too. nullptr when nothing is

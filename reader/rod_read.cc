@@ -88,7 +88,17 @@ std::optional<std::string_view> rod_field_value(std::string_view line, bool keep
 
 const char* RodParser::field_value(std::string_view line, bool keep_blanks) {
   auto value = rod_field_value(line, keep_blanks);
-  return value ? root->arena.copy_text(*value) : nullptr;
+  return value ? short_texts.copy(*value, root->arena) : nullptr;
+}
+
+const char* ShortTextCache::copy(std::string_view text, RodArena& arena) {
+  if (text.size() > kLongest) return arena.copy_text(text);
+  std::uint32_t hash = 2166136261u;
+  for (char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+  const char*& slot = slots_[hash % kSlots];
+  if (slot != nullptr && std::string_view(slot) == text) return slot;
+  slot = arena.copy_text(text);
+  return slot;
 }
 
 RodNode* rod_read(const char* file_name) {
