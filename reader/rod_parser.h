@@ -25,7 +25,11 @@ class ShortTextCache {
  private:
   static constexpr std::size_t kLongest = 32;
   static constexpr std::size_t kSlots = 1024;
-  const char* slots_[kSlots] = {};
+  struct Slot {
+    const char* text = nullptr;
+    std::size_t size = 0;
+  };
+  Slot slots_[kSlots] = {};
 };
 
 enum RodPositionDigit { kPosCheck = 2, kPosStub = 3, kPosElement = 4,

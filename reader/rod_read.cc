@@ -95,10 +95,10 @@ const char* ShortTextCache::copy(std::string_view text, RodArena& arena) {
   if (text.size() > kLongest) return arena.copy_text(text);
   std::uint32_t hash = 2166136261u;
   for (char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
-  const char*& slot = slots_[hash % kSlots];
-  if (slot != nullptr && std::string_view(slot) == text) return slot;
-  slot = arena.copy_text(text);
-  return slot;
+  Slot& slot = slots_[hash % kSlots];
+  if (slot.text != nullptr && std::string_view(slot.text, slot.size) == text) return slot.text;
+  slot = {arena.copy_text(text), text.size()};
+  return slot.text;
 }
 
 RodNode* rod_read(const char* file_name) {
