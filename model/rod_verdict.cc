@@ -42,6 +42,13 @@ std::int32_t read_number(const char* text) {
   return number ? number->value : 0;
 }
 
+// A number text of one kind read as an integer; 0 for another kind.
+template <class T>
+std::int32_t number_of(RodNode* node, const char* T::*member) {
+  T* typed = rod_as<T>(node);
+  return typed != nullptr ? read_number(typed->*member) : 0;
+}
+
 constexpr std::string_view kNameSeparators = " ,\t\n";
 
 bool is_name_separator(char c) {
@@ -129,36 +136,15 @@ std::int32_t rod_invalid_count(RodNode* node) {
 
 std::int32_t rod_va_value(RodNode* node) {
   auto* stub = rod_as<RodStub>(node);
-  if (stub == nullptr) return 0;
-  if (begins_with(stub->va_text, '*')) return -1;
-  return read_number(stub->va_text);
+  if (stub != nullptr && begins_with(stub->va_text, '*')) return -1;
+  return number_of(node, &RodStub::va_text);
 }
 
-std::int32_t rod_v1_value(RodNode* node) {
-  auto* stub = rod_as<RodStub>(node);
-  return stub != nullptr ? read_number(stub->v1_text) : 0;
-}
-
-std::int32_t rod_v2_value(RodNode* node) {
-  auto* stub = rod_as<RodStub>(node);
-  return stub != nullptr ? read_number(stub->v2_text) : 0;
-}
-
-std::int32_t rod_vi_value(RodNode* node) {
-  auto* test = rod_as<RodTest>(node);
-  return test != nullptr ? read_number(test->vi_text) : 0;
-}
-
-std::int32_t rod_ei_value(RodNode* node) {
-  auto* test = rod_as<RodTest>(node);
-  return test != nullptr ? read_number(test->ei_text) : 0;
-}
-
-std::int32_t rod_ic_value(RodNode* node) {
-  auto* test = rod_as<RodTest>(node);
-  return test != nullptr ? read_number(test->ic_text) : 0;
-}
-
+std::int32_t rod_v1_value(RodNode* node) { return number_of(node, &RodStub::v1_text); }
+std::int32_t rod_v2_value(RodNode* node) { return number_of(node, &RodStub::v2_text); }
+std::int32_t rod_vi_value(RodNode* node) { return number_of(node, &RodTest::vi_text); }
+std::int32_t rod_ei_value(RodNode* node) { return number_of(node, &RodTest::ei_text); }
+std::int32_t rod_ic_value(RodNode* node) { return number_of(node, &RodTest::ic_text); }
 std::int32_t rod_name_value(RodNode* node) { return read_number(rod_name(node)); }
 
 int rod_name_in_list(const char* name, const char* names) {
