@@ -114,10 +114,7 @@ RodNode* rod_read(const char* file_name) {
     return nullptr;
   }
   // Only the C text of the first line counts, as for every other line.
-  std::string_view first_text = *first;
-  if (const void* nul = std::memchr(first_text.data(), '\0', first_text.size()))
-    first_text = first_text.substr(0, static_cast<const char*>(nul) - first_text.data());
-  Header header = check_header(file_name, first_text);
+  Header header = check_header(file_name, line_as_c_text(*first));
   if (header == Header::Refused) return nullptr;
 
   RodParser parser;
