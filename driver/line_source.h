@@ -6,7 +6,7 @@
 #include <cstring>
 #include <optional>
 #include <string_view>
-#include <vector>
+#include <memory>
 
 class LineSource {
  public:
@@ -16,7 +16,7 @@ class LineSource {
   // line without line feed is returned too. nullopt at the end of input or
   // on a read error.
   std::optional<std::string_view> next() {
-    const char* start = buffer_.data() + begin_;
+    const char* start = buffer_.get() + begin_;
     if (const void* feed = std::memchr(start + scanned_, '\n', end_ - begin_ - scanned_)) {
       std::size_t length = static_cast<const char*>(feed) - start;
       begin_ += length + 1;
@@ -35,7 +35,9 @@ class LineSource {
   bool refill();
 
   std::FILE* file_;
-  std::vector<char> buffer_;
+  // Not zero-filled: only bytes that were read are ever looked at.
+  std::unique_ptr<char[]> buffer_;
+  std::size_t capacity_;
   std::size_t begin_ = 0;
   std::size_t end_ = 0;
   std::size_t scanned_ = 0;  // bytes after begin_ known to hold no line feed

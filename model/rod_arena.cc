@@ -19,10 +19,12 @@ RodArena::Block RodArena::Block::make(std::size_t size) {
       madvise(mapped, size, MADV_HUGEPAGE);
       block.data = static_cast<std::byte*>(mapped);
       block.mapped = true;
-      return block;
     }
   }
-  block.data = new std::byte[size];
+  if (block.data == nullptr) block.data = new std::byte[size];
+#ifdef ROD_ARENA_SANITIZE
+  ASAN_POISON_MEMORY_REGION(block.data, size);
+#endif
   return block;
 }
 
@@ -35,6 +37,9 @@ RodArena::Block& RodArena::Block::operator=(Block&& other) noexcept {
 
 RodArena::Block::~Block() {
   if (data == nullptr) return;
+#ifdef ROD_ARENA_SANITIZE
+  ASAN_UNPOISON_MEMORY_REGION(data, size);
+#endif
   if (mapped)
     munmap(data, size);
   else
@@ -45,10 +50,14 @@ void* RodArena::allocate_slow(std::size_t size, std::size_t align) {
   // Large requests get a block of their own so that the current block
   // keeps serving small ones.
   if (size + align > next_block_size_ / 4) {
-    blocks_.push_back(Block::make(size + align));
+    blocks_.push_back(Block::make(size + align + kRedZone));
     std::byte* start = blocks_.back().data;
     auto address = reinterpret_cast<std::uintptr_t>(start);
-    return start + ((align - (address & (align - 1))) & (align - 1));
+    std::byte* result = start + ((align - (address & (align - 1))) & (align - 1));
+#ifdef ROD_ARENA_SANITIZE
+    ASAN_UNPOISON_MEMORY_REGION(result, size);
+#endif
+    return result;
   }
   blocks_.push_back(Block::make(next_block_size_));
   cursor_ = blocks_.back().data;

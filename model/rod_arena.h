@@ -5,6 +5,17 @@
 
 #include <cstddef>
 #include <cstdint>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define ROD_ARENA_SANITIZE 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ROD_ARENA_SANITIZE 1
+#endif
+#endif
+#ifdef ROD_ARENA_SANITIZE
+#include <sanitizer/asan_interface.h>
+#endif
 #include <memory>
 #include <string_view>
 #include <type_traits>
@@ -20,10 +31,13 @@ class RodArena {
   void* allocate(std::size_t size, std::size_t align) {
     auto address = reinterpret_cast<std::uintptr_t>(cursor_);
     std::size_t skip = (align - (address & (align - 1))) & (align - 1);
-    if (cursor_ != nullptr && skip + size <= left_) {
+    if (cursor_ != nullptr && skip + size + kRedZone <= left_) {
       std::byte* result = cursor_ + skip;
-      cursor_ += skip + size;
-      left_ -= skip + size;
+      cursor_ += skip + size + kRedZone;
+      left_ -= skip + size + kRedZone;
+#ifdef ROD_ARENA_SANITIZE
+      ASAN_UNPOISON_MEMORY_REGION(result, size);
+#endif
       return result;
     }
     return allocate_slow(size, align);
@@ -40,6 +54,14 @@ class RodArena {
   const char* copy_text(std::string_view text);
 
  private:
+  // Under AddressSanitizer, blocks start out poisoned and every object is
+  // followed by unusable bytes, so that reading past the end of a text or
+  // node is reported instead of landing in its neighbour.
+#ifdef ROD_ARENA_SANITIZE
+  static constexpr std::size_t kRedZone = 16;
+#else
+  static constexpr std::size_t kRedZone = 0;
+#endif
   void* allocate_slow(std::size_t size, std::size_t align);
 
   // Memory of one block: from the heap while blocks are small; large ones
