@@ -24,7 +24,7 @@ struct InputCase {
   const char* what;
   std::string bytes;
   bool converted;
-  std::string err;  // expected standard error
+  std::optional<std::string> err;  // expected standard error; nullopt: not checked
 };
 
 std::string garbage(std::size_t size) {
@@ -51,7 +51,8 @@ TEST(HostileInputTest, EveryInputGivesAReportOrAMessage) {
   const std::string unrecognised = "Zorvex-E-BADRODFIL: xntrod: File \"in.rod\" not recognized.\n\n";
   const InputCase cases[] = {
       {"binary garbage", garbage(100000), false, unrecognised},
-      {"binary garbage after a header", kHeader + "MO m\n" + garbage(20000), true, ""},
+      // Garbage holds unknown record codes, which are reported line by line.
+      {"binary garbage after a header", kHeader + "MO m\n" + garbage(20000), true, std::nullopt},
       {"NUL bytes inside lines", kHeader + std::string("MO m\0ignored\nNS a\0b\n\0ZZ\n", 23), true, ""},
       {"CR-only line ends", "XANTO ProvKit ROD: 1.1.0\rMO m\rNS a\r", true, ""},
       {"records in impossible orders",
@@ -66,10 +67,8 @@ TEST(HostileInputTest, EveryInputGivesAReportOrAMessage) {
     write_file(dir / "in.rod", c.bytes);
     fs::remove(dir / "in.req.xml");
     ToolResult r = run_tool({.args = {"in.rod"}, .cwd = dir.path()});
-    // Unknown record codes are reported; what matters here is the outcome.
     EXPECT_EQ(r.status, 0) << c.what;
-    if (!c.err.empty() || c.what == std::string("records in impossible orders"))
-      EXPECT_EQ(r.err, c.err) << c.what;
+    if (c.err) EXPECT_EQ(r.err, *c.err) << c.what;
     EXPECT_EQ(fs::exists(dir / "in.req.xml"), c.converted) << c.what;
     if (c.converted) EXPECT_TRUE(well_formed(dir / "in.req.xml")) << c.what;
   }

@@ -162,7 +162,6 @@ TEST_F(ReportTest, ServiceCountsAndSpecialVerdict) {
 }
 
 TEST_F(ReportTest, VerboseEchoGoesToStandardOutput) {
-  setenv("TREPGEN_E2E_UNUSED", "", 1);
   convert("RQ REQ_2, level: high, note\nNS s\nNT t\nRQ R; a=$TREPGEN_E2E_X\n", {"-v"},
           {{"TREPGEN_E2E_X", "x&y"}});
   EXPECT_EQ(last.out, "REQ_2, status:OK, level:high, note\nR, status:OK, a:x&y\n");

@@ -78,13 +78,13 @@ void ReportStream::put_text(std::string_view text, TextSource source) {
     return;
   }
   std::string converted;
-  switch (source) {
-    case TextSource::Bytes: converted.assign(text); break;
-    case TextSource::Local8: local8_to_utf8(text, converted); break;
-    case TextSource::Latin1: latin1_to_utf8(text, converted); break;
-  }
+  if (source == TextSource::Local8)
+    local8_to_utf8(text, converted);
+  else if (source == TextSource::Latin1)
+    latin1_to_utf8(text, converted);
+  const std::string_view utf8 = source == TextSource::Bytes ? text : converted;
   std::string escaped;
-  escaped.reserve(converted.size() + 16);
-  xml_escape_append(converted, escaped);
+  escaped.reserve(utf8.size() + 16);
+  xml_escape_append(utf8, escaped);
   put(escaped);
 }
