@@ -2,11 +2,15 @@
 
 #include <QCoreApplication>
 #include <cstdio>
+#include <memory>
 #include <new>
+#include <optional>
+#include <vector>
 
-#include "driver/local_encoding.h"
-#include "driver/run_settings.h"
-#include "driver/tool_messages.h"
+#include "text/line_source.h"
+#include "text/local_encoding.h"
+#include "text/tool_messages.h"
+#include "writer/run_settings.h"
 
 namespace {
 
@@ -19,10 +23,20 @@ bool file_opens(const char* name, const char* mode) {
   return true;
 }
 
+// The header file is read here, once: every report of the run gets the same
+// lines, even when the file is a pipe.
+bool read_header_lines(const char* name, std::vector<std::string>& lines) {
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(name, "rb"), std::fclose);
+  if (!file) return false;
+  lines.clear();
+  LineSource source(file.get(), 64 * 1024);
+  while (std::optional<std::string_view> line = source.next()) lines.emplace_back(*line);
+  return true;
+}
+
 // Fills the run settings; false when an -h or -l file is unusable (already
 // reported).
-bool option_pass(int argc, char** argv, const char*& out_file_name) {
-  RunSettings& settings = run_settings_for_option_pass();
+bool option_pass(int argc, char** argv, RunSettings& settings, const char*& out_file_name) {
   settings.log_file_name = nullptr;
   for (int i = 1; i < argc; ++i) {
     const char* argument = argv[i];
@@ -34,7 +48,7 @@ bool option_pass(int argc, char** argv, const char*& out_file_name) {
         break;
       case 'h':
         settings.head_file_name = value;
-        if (!file_opens(value, "r")) {
+        if (!read_header_lines(value, settings.header_lines)) {
           xrd_error_report(1, value);
           return false;
         }
@@ -103,14 +117,19 @@ int command_line_run(int argc, char** argv, const FilePass& pass) {
     print_usage(argc > 0 ? argv[0] : nullptr);
     return -1;
   }
+  RunSettings settings;
   const char* out_file_name = nullptr;
-  if (!option_pass(argc, argv, out_file_name)) return -1;
+  if (!option_pass(argc, argv, settings, out_file_name)) return -1;
 
+  int status = 0;
   for (int i = 1; i < argc; ++i) {
     const char* argument = argv[i];
     if (argument[0] == '-') continue;
     RodNode* report = pass.read(argument);
-    if (report == nullptr) continue;
+    if (report == nullptr) {
+      status = 1;
+      continue;
+    }
     std::string derived;
     try {
       derived = default_output_name(argument);
@@ -119,8 +138,10 @@ int command_line_run(int argc, char** argv, const FilePass& pass) {
       xrd_error_report(0, nullptr);
       return -1;
     }
-    pass.write(out_file_name != nullptr ? out_file_name : derived.c_str(), report);
+    if (!pass.write(out_file_name != nullptr ? out_file_name : derived.c_str(), report,
+                    settings))
+      status = 1;
     pass.release(report);
   }
-  return 0;
+  return status;
 }

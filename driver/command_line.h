@@ -7,18 +7,22 @@
 #include <string_view>
 
 struct RodNode;
+struct RunSettings;
 
 struct FilePass {
+  // None when the file was not read (already reported).
   RodNode* (*read)(const char* rod_file_name);
-  void (*write)(const char* output_name, RodNode* report);
+  // False when the report is not in place or not logged (already reported).
+  bool (*write)(const char* output_name, RodNode* report, const RunSettings& settings);
   void (*release)(RodNode* report);
 };
 
 // The conversion functions of the real reader and writer.
 FilePass real_file_pass();
 
-// Runs after the catalogues are installed; returns the process's result
-// (-1 for the failures that end with status 255).
+// Runs after the catalogues are installed; returns the process's result:
+// 0 when every file got its report, 1 when one did not, -1 (status 255) when
+// the command line itself is unusable.
 int command_line_run(int argc, char** argv, const FilePass& pass);
 
 // "x.rod" -> "x.req.xml"; only a final ".rod" or ".ROD" after at least one

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "driver/run_settings.h"
 #include "model/rod_node.h"
 #include "testsupport/tool_run.h"
+#include "writer/run_settings.h"
 
 namespace {
 
@@ -28,6 +28,8 @@ struct Pass {
   std::vector<std::string> written;
   int released = 0;
   std::vector<std::string> unreadable;
+  std::vector<std::string> unwritable;
+  RunSettings settings;  // as the writer was last given them
 } pass;
 
 RodNode* fake_read(const char* name) {
@@ -36,7 +38,13 @@ RodNode* fake_read(const char* name) {
     if (bad == name) return nullptr;
   return rod_new_report();
 }
-void fake_write(const char* output, RodNode*) { pass.written.push_back(output); }
+bool fake_write(const char* output, RodNode*, const RunSettings& settings) {
+  pass.written.push_back(output);
+  pass.settings = settings;
+  for (const std::string& bad : pass.unwritable)
+    if (bad == output) return false;
+  return true;
+}
 void fake_release(RodNode* node) {
   ++pass.released;
   delete static_cast<RodReport*>(node);
@@ -46,7 +54,6 @@ class FilePassTest : public ::testing::Test {
  protected:
   void SetUp() override {
     pass = {};
-    run_settings_for_option_pass() = RunSettings{};
   }
 
   int run(std::vector<std::string> args) {
@@ -69,7 +76,7 @@ class FilePassTest : public ::testing::Test {
 
 TEST_F(FilePassTest, EveryFileIsReadWrittenAndReleased) {
   pass.unreadable = {"bad.rod"};
-  EXPECT_EQ(run({"a.rod", "bad.rod", "d/b.ROD"}), 0);
+  EXPECT_EQ(run({"a.rod", "bad.rod", "d/b.ROD"}), 1);
   EXPECT_EQ(pass.read, (std::vector<std::string>{"a.rod", "bad.rod", "d/b.ROD"}));
   EXPECT_EQ(pass.written, (std::vector<std::string>{"a.req.xml", "d/b.req.xml"}));
   EXPECT_EQ(pass.released, 2);
@@ -81,9 +88,10 @@ TEST_F(FilePassTest, OptionsApplyWhereverTheyStand) {
   write_file(header, "A=b\n");
   EXPECT_EQ(run({"a.rod", "-oout.xml", "b.rod", "-verbose", "-e", "-h" + header, "-x", "-"}), 0);
   EXPECT_EQ(pass.written, (std::vector<std::string>{"out.xml", "out.xml"}));
-  EXPECT_TRUE(run_settings().verbose_mode);
-  EXPECT_TRUE(run_settings().element_mode);
-  EXPECT_EQ(run_settings().head_file_name, header);
+  EXPECT_TRUE(pass.settings.verbose_mode);
+  EXPECT_TRUE(pass.settings.element_mode);
+  EXPECT_EQ(pass.settings.head_file_name, header);
+  EXPECT_EQ(pass.settings.header_lines, std::vector<std::string>{"A=b"});
   EXPECT_EQ(err, "");
 }
 

@@ -67,10 +67,14 @@ TEST(HostileInputTest, EveryInputGivesAReportOrAMessage) {
     write_file(dir / "in.rod", c.bytes);
     fs::remove(dir / "in.req.xml");
     ToolResult r = run_tool({.args = {"in.rod"}, .cwd = dir.path()});
-    EXPECT_EQ(r.status, 0) << c.what;
-    if (c.err) EXPECT_EQ(r.err, *c.err) << c.what;
+    EXPECT_EQ(r.status, c.converted ? 0 : 1) << c.what;
+    if (c.err) {
+      EXPECT_EQ(r.err, *c.err) << c.what;
+    }
     EXPECT_EQ(fs::exists(dir / "in.req.xml"), c.converted) << c.what;
-    if (c.converted) EXPECT_TRUE(well_formed(dir / "in.req.xml")) << c.what;
+    if (c.converted) {
+      EXPECT_TRUE(well_formed(dir / "in.req.xml")) << c.what;
+    }
   }
 }
 
@@ -88,7 +92,7 @@ TEST(HostileInputTest, InputThatIsNoFile) {
   TempDir dir;
   fs::create_directory(dir / "sub.rod");
   ToolResult r = run_tool({.args = {"sub.rod", "missing.rod"}, .cwd = dir.path()});
-  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err,
             "Zorvex-E-IMPOUVFIC: xntrod: Unable to open file \"sub.rod\".\n"
             "Zorvex-E-IMPOUVFIC: xntrod: Unable to open file \"missing.rod\".\n");
@@ -127,7 +131,7 @@ TEST(FailingOutputTest, OlderReportSurvivesEveryFailure) {
   for (const Case& c : cases) {
     write_file(dir / "in.req.xml", "older");
     ToolResult r = run_tool({.args = c.args, .cwd = dir.path(), .file_size_limit = c.file_size_limit});
-    EXPECT_EQ(r.status, 0) << c.what;
+    EXPECT_EQ(r.status, 1) << c.what;
     EXPECT_EQ(r.err, c.err) << c.what;
     EXPECT_EQ(read_file(dir / "in.req.xml"), "older") << c.what;
     EXPECT_FALSE(fs::exists(dir / "in.req.xml.tmp")) << c.what;

@@ -4,10 +4,10 @@
 #include <QStringList>
 
 #include "driver/command_line.h"
-#include "driver/local_encoding.h"
 #include "driver/message_catalogues.h"
 #include "model/rod_release.h"
 #include "reader/rod_read.h"
+#include "text/local_encoding.h"
 #include "writer/xrd_report.h"
 
 namespace {

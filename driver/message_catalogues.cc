@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <memory>
 
-#include "driver/local_encoding.h"
-#include "driver/tool_messages.h"
+#include "text/local_encoding.h"
+#include "text/tool_messages.h"
 
 namespace {
 

@@ -66,7 +66,7 @@ TEST(StartUpTest, UnusableHeaderOrLogFile) {
     EXPECT_FALSE(fs::exists(dir / "a.req.xml"));
   }
   ToolResult r = run_tool({.args = {"-lnew.log", "missing.rod"}, .cwd = dir.path()});
-  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.status, 1);
   EXPECT_TRUE(fs::exists(dir / "new.log"));
   EXPECT_EQ(read_file(dir / "new.log"), "");
   EXPECT_EQ(r.err, "Zorvex-E-IMPOUVFIC: xntrod: Unable to open file \"missing.rod\".\n");

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace fuzz {
 
@@ -45,6 +46,18 @@ inline void write_file(const std::string& path, std::string_view bytes) {
     std::perror(path.c_str());
     std::abort();
   }
+}
+
+// The lines of a header file as the option pass keeps them: split at line
+// feeds, a last line without one included.
+inline std::vector<std::string> lines_of(std::string_view bytes) {
+  std::vector<std::string> lines;
+  while (!bytes.empty()) {
+    std::size_t feed = bytes.find('\n');
+    lines.emplace_back(bytes.substr(0, feed));
+    bytes.remove_prefix(feed == std::string_view::npos ? bytes.size() : feed + 1);
+  }
+  return lines;
 }
 
 }  // namespace fuzz

@@ -16,12 +16,12 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "driver/local_encoding.h"
-#include "driver/run_settings.h"
 #include "fuzz_files.h"
 #include "model/rod_release.h"
 #include "reader/rod_diagnostics.h"
 #include "reader/rod_read.h"
+#include "text/local_encoding.h"
+#include "writer/run_settings.h"
 #include "writer/xrd_report.h"
 
 namespace {
@@ -59,12 +59,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint8_t mode = data[0];
   std::string_view rest(reinterpret_cast<const char*>(data) + 1, size - 1);
   std::string_view rod = rest;
-  RunSettings& settings = run_settings_for_option_pass();
-  settings.head_file_name = nullptr;
+  RunSettings settings;
   if (std::size_t at = rest.find(kSeparator); at != std::string_view::npos) {
     rod = rest.substr(0, at);
-    fuzz::write_file(paths->header, rest.substr(at + kSeparator.size()));
     settings.head_file_name = paths->header.c_str();
+    settings.header_lines = fuzz::lines_of(rest.substr(at + kSeparator.size()));
   }
   settings.verbose_mode = (mode & 1) != 0;
   settings.element_mode = (mode & 2) != 0;
@@ -76,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   RodNode* report = rod_read(paths->rod.c_str());
   if (report != nullptr) {
-    xrd_report_write(paths->report.c_str(), report);
+    xrd_report_write(paths->report.c_str(), report, settings);
     std::fflush(stdout);
     struct stat info {};
     if (stat(paths->report.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {

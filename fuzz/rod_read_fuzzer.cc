@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "driver/local_encoding.h"
 #include "fuzz_files.h"
 #include "model/rod_release.h"
 #include "reader/rod_diagnostics.h"
 #include "reader/rod_read.h"
+#include "text/local_encoding.h"
 
 namespace {
 

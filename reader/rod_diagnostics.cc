@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 #include <cstdio>
 
-#include "driver/local_encoding.h"
+#include "text/local_encoding.h"
 
 namespace {
 

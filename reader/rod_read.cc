@@ -6,10 +6,10 @@
 #include <memory>
 
 #include "model/c_number.h"
-#include "driver/line_source.h"
 #include "reader/rod_codes.h"
 #include "reader/rod_diagnostics.h"
 #include "reader/rod_parser.h"
+#include "text/line_source.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <QCoreApplication>
 #include <string>
 
-#include "driver/local_encoding.h"
 #include "model/c_number.h"
 #include "reader/rod_codes.h"
 #include "reader/rod_diagnostics.h"
 #include "reader/rod_parser.h"
+#include "text/local_encoding.h"
 
 namespace {
 

@@ -16,9 +16,12 @@ printf 'not a rod file\n' >bad.rod
 status=0
 run() {  # arguments of one conversion
   # The regular-expression JIT writes code that memcheck cannot follow.
-  if ! QT_ENABLE_REGEXP_JIT=0 ZORVEXDIR="$build" valgrind --quiet --error-exitcode=99 --leak-check=full \
+  # Status 1 only says that some file got no report; 99 is memcheck's.
+  local result=0
+  QT_ENABLE_REGEXP_JIT=0 ZORVEXDIR="$build" valgrind --quiet --error-exitcode=99 --leak-check=full \
       --errors-for-leak-kinds=definite,indirect --show-leak-kinds=definite,indirect \
-      "$build/trepgen" "$@" >/dev/null 2>"$work/valgrind.log"; then
+      "$build/trepgen" "$@" >/dev/null 2>"$work/valgrind.log" || result=$?
+  if ((result != 0 && result != 1)); then
     echo "memcheck found errors for: $*" >&2
     cat "$work/valgrind.log" >&2
     status=1

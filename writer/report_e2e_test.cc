@@ -187,7 +187,7 @@ TEST_F(ReportTest, OneOutputNameForTwoFilesAndTheRunLog) {
   write_file(dir / "run.log", "earlier\n");
   ToolResult r = run_tool({.args = {"a.rod", "-lrun.log", "b.rod", "-oout/both.xml"}, .cwd = dir.path()});
   // The directory does not exist: each report fails on its temporary file.
-  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "xntxrd: Unable to open file \"out/both.xml.tmp\".\n"
                    "xntxrd: Unable to open file \"out/both.xml.tmp\".\n");
   EXPECT_EQ(read_file(dir / "run.log"), "earlier\n");
@@ -206,7 +206,7 @@ TEST_F(ReportTest, FailedWriteKeepsTheOlderReport) {
   write_file(dir / "in.rod", "XANTO ProvKit ROD: 1.1.0\n" + records);
   write_file(dir / "in.req.xml", "older report");
   ToolResult r = run_tool({.args = {"in.rod", "-lrun.log"}, .cwd = dir.path(), .file_size_limit = 20000});
-  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "xntxrd: Unable to open file \"in.req.xml.tmp\".\n");
   EXPECT_EQ(read_file(dir / "in.req.xml"), "older report");
   EXPECT_FALSE(fs::exists(dir / "in.req.xml.tmp"));
@@ -217,7 +217,7 @@ TEST_F(ReportTest, OutputNameThatIsADirectory) {
   fs::create_directory(dir / "in.req.xml");
   write_file(dir / "in.rod", "XANTO ProvKit ROD: 1.1.0\n");
   ToolResult r = run_tool({.args = {"in.rod"}, .cwd = dir.path()});
-  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "xntxrd: Unable to open file \"in.req.xml\".\n");
   EXPECT_TRUE(fs::is_directory(dir / "in.req.xml"));
   EXPECT_TRUE(fs::exists(dir / "in.req.xml.tmp"));

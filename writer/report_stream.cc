@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <charconv>
 
-#include "driver/local_encoding.h"
+#include "text/local_encoding.h"
 
 namespace {
 

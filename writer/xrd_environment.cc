@@ -2,22 +2,16 @@
 // header file (-h), and the report's own comments, requirements and
 // coverage.
 #include <QString>
-#include <cstdio>
 #include <cstring>
-#include <memory>
+#include <vector>
 #include <string>
 
-#include "driver/line_source.h"
-#include "driver/local_encoding.h"
-#include "driver/run_settings.h"
 #include "model/rod_queries.h"
+#include "text/local_encoding.h"
+#include "writer/run_settings.h"
 #include "writer/xrd_pieces.h"
 
 namespace {
-
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
 
 // Typed entries name elements: blanks become '_' and the bytes 0x61 to 0x7F
 // lose their bit 0x20, so lower-case ASCII letters come out upper-case.
@@ -108,14 +102,13 @@ class EnvironmentWriter {
   int attributes_ = 0;
 };
 
-void write_environment_information(ReportStream& out, const char* header_file_name) {
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(header_file_name, "rb"));
-  if (!file) return;
-  LineSource lines(file.get(), 64 * 1024);
+void write_environment_information(ReportStream& out,
+                                   const std::vector<std::string>& header_lines) {
   EnvironmentWriter writer(out);
-  while (std::optional<std::string_view> line = header_line_read(lines)) {
-    if (!line->empty() && line->front() == '-') break;
-    const std::string text = with_breaks_as_blanks(*line);
+  for (const std::string& raw : header_lines) {
+    std::string_view line = header_line_read(raw);
+    if (!line.empty() && line.front() == '-') break;
+    const std::string text = with_breaks_as_blanks(line);
     std::size_t equals = text.find('=');
     if (equals == std::string::npos) continue;
     writer.line(std::string_view(text).substr(0, equals),
@@ -126,10 +119,7 @@ void write_environment_information(ReportStream& out, const char* header_file_na
 
 }  // namespace
 
-std::optional<std::string_view> header_line_read(LineSource& lines) {
-  std::optional<std::string_view> line = lines.next();
-  if (!line) return std::nullopt;
-  std::string_view text = *line;
+std::string_view header_line_read(std::string_view text) {
   if (const void* nul = std::memchr(text.data(), '\0', text.size()))
     text = text.substr(0, static_cast<const char*>(nul) - text.data());
   for (char cut : {'\n', '\t', '\r'})
@@ -138,10 +128,12 @@ std::optional<std::string_view> header_line_read(LineSource& lines) {
   return text;
 }
 
-void xrd_write_run_info(ReportStream& out, RodNode* report) {
+void xrd_write_run_info(ReportStream& out, RodNode* report, const RunSettings& settings) {
   xrd_write_report_info(out, report);
-  if (const char* header = run_settings().head_file_name) write_environment_information(out, header);
+  if (settings.head_file_name != nullptr)
+    write_environment_information(out, settings.header_lines);
   xrd_write_comments(out, rod_notes(report), kRunIndent);
-  xrd_flush_comment(out, rod_notes(report), rod_verdict(report) != kRodFailed, kRunIndent);
+  xrd_flush_comment(out, rod_notes(report), rod_verdict(report) != kRodFailed, kRunIndent,
+                    settings.verbose_mode);
   xrd_write_coverage(out, rod_coverage_lines(report), kRunIndent);
 }

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "driver/local_encoding.h"
-#include "driver/run_settings.h"
 #include "model/rod_release.h"
 #include "testsupport/tool_run.h"
+#include "text/local_encoding.h"
+#include "writer/run_settings.h"
 #include "writer/xrd_pieces.h"
 
 namespace {
@@ -12,14 +12,16 @@ const std::string kReportInfo = "\t<REPORT_INFO>\n\t</REPORT_INFO>\n";
 
 // The run information of an empty report with the given header file.
 std::string run_info(const std::string& header) {
-  TempDir dir;
-  const std::string name = (dir / "header.txt").string();
-  write_file(name, header);
-  run_settings_for_option_pass().head_file_name = name.c_str();
+  RunSettings settings;
+  settings.head_file_name = "header.txt";
+  for (std::size_t start = 0; start < header.size();) {
+    std::size_t feed = std::min(header.find('\n', start), header.size());
+    settings.header_lines.push_back(header.substr(start, feed - start));
+    start = feed + 1;
+  }
   RodTree report(rod_new_report());
   ReportStream out;
-  xrd_write_run_info(out, report.get());
-  run_settings_for_option_pass().head_file_name = nullptr;
+  xrd_write_run_info(out, report.get(), settings);
   return out.contents();
 }
 

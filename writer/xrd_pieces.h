@@ -2,7 +2,6 @@
 // The pieces of a requirement report. Each writes to the report stream and
 // reads the tree only through the rod_ queries.
 
-#include <optional>
 #include <string_view>
 
 #include <QString>
@@ -10,7 +9,7 @@
 #include "writer/report_stream.h"
 
 struct RodNode;
-class LineSource;
+struct RunSettings;
 
 // Indent prefixes of the blocks inside RUN, SERVICE, TEST and ELEMENT.
 inline constexpr std::string_view kRunIndent = "\t";
@@ -22,13 +21,14 @@ inline std::string_view status_word(bool passed) { return passed ? "OK" : "KO"; 
 
 void xrd_write_prologue(ReportStream& out, RodNode* report);
 void xrd_write_report_info(ReportStream& out, RodNode* report);
-void xrd_write_run_info(ReportStream& out, RodNode* report);
-void xrd_write_service(ReportStream& out, RodNode* service);
-void xrd_write_test(ReportStream& out, RodNode* test);
-void xrd_write_element(ReportStream& out, RodNode* element);
+void xrd_write_run_info(ReportStream& out, RodNode* report, const RunSettings& settings);
+void xrd_write_service(ReportStream& out, RodNode* service, const RunSettings& settings);
+void xrd_write_test(ReportStream& out, RodNode* test, const RunSettings& settings);
+void xrd_write_element(ReportStream& out, RodNode* element, bool verbose_mode);
 void xrd_write_comments(ReportStream& out, RodNode* notes, std::string_view prefix);
+// With `verbose_mode` the requirements are echoed on the standard output.
 void xrd_flush_comment(ReportStream& out, RodNode* notes, bool passed,
-                       std::string_view prefix);
+                       std::string_view prefix, bool verbose_mode);
 void xrd_write_coverage(ReportStream& out, RodNode* coverage_lines,
                         std::string_view prefix);
 
@@ -37,6 +37,7 @@ void xrd_write_coverage(ReportStream& out, RodNode* coverage_lines,
 // searched again.
 QString env_variables_expand(const QString& text);
 
-// The next header-file line with everything from its last tab and its last
-// carriage return on cut off; nullopt at the end of the file.
-std::optional<std::string_view> header_line_read(LineSource& lines);
+// A header-file line as the environment information uses it: up to its
+// first NUL byte, with everything from its last tab and its last carriage
+// return on cut off.
+std::string_view header_line_read(std::string_view raw_line);

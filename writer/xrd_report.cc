@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "driver/run_settings.h"
-#include "driver/tool_messages.h"
 #include "model/rod_queries.h"
+#include "text/tool_messages.h"
+#include "writer/run_settings.h"
 #include "writer/xrd_pieces.h"
 
 namespace {
@@ -20,16 +20,17 @@ const char* author() {
   return "Unknown";
 }
 
-void append_to_run_log(const char* output_name) {
-  const char* log_name = run_settings().log_file_name;
-  if (log_name == nullptr) return;
+// False when the line could not be written (already reported).
+bool append_to_run_log(const char* log_name, const char* output_name) {
+  if (log_name == nullptr) return true;
   std::FILE* log = std::fopen(log_name, "a");
   if (log == nullptr) {
     xrd_error_report(1, log_name);
-    return;
+    return false;
   }
   std::fprintf(log, "REQ %s\n", output_name);
   std::fclose(log);
+  return true;
 }
 
 }  // namespace
@@ -77,30 +78,33 @@ void xrd_write_report_info(ReportStream& out, RodNode* report) {
   out.put(">\n\t</REPORT_INFO>\n");
 }
 
-void xrd_report_write(const char* output_name, RodNode* report) {
-  if (output_name == nullptr || report == nullptr) return;
+bool xrd_report_write(const char* output_name, RodNode* report, const RunSettings& settings) {
+  if (output_name == nullptr || report == nullptr) return false;
   const std::string temporary = std::string(output_name) + ".tmp";
   ReportStream out;
   if (!out.open(temporary.c_str())) {
     xrd_error_report(1, temporary.c_str());
-    return;
+    return false;
   }
   xrd_write_prologue(out, report);
-  xrd_write_run_info(out, report);
+  xrd_write_run_info(out, report, settings);
   for (RodNode* service = rod_services(report); service != nullptr;
        service = rod_next(service))
-    xrd_write_service(out, service);
+    xrd_write_service(out, service, settings);
   out.put("</RUN>");
   if (!out.close()) {
     // A report cut short (full device, I/O error) must not replace a good
     // one: drop it and keep whatever stands under the final name.
     xrd_error_report(1, temporary.c_str());
     std::remove(temporary.c_str());
-    return;
+    return false;
   }
-  append_to_run_log(output_name);
+  bool logged = append_to_run_log(settings.log_file_name, output_name);
   // One atomic rename replaces an older report, so a reader of the output
   // name sees the old report or the new one, never none.
-  if (std::rename(temporary.c_str(), output_name) != 0)
+  if (std::rename(temporary.c_str(), output_name) != 0) {
     xrd_error_report(1, output_name);
+    return false;
+  }
+  return logged;
 }

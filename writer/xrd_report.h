@@ -1,7 +1,9 @@
 #pragma once
 struct RodNode;
+struct RunSettings;
 
 // Writes the XML requirement report of one tree under `output_name`, through
-// a temporary file next to it, and notes it in the run log. Does nothing
-// when either argument is absent.
-void xrd_report_write(const char* output_name, RodNode* report);
+// a temporary file next to it, and notes it in the run log. True when the
+// report is in place and noted; false (with a message) otherwise, and when
+// either argument is absent.
+bool xrd_report_write(const char* output_name, RodNode* report, const RunSettings& settings);

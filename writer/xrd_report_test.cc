@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "model/rod_release.h"
+#include "writer/run_settings.h"
 #include "writer/xrd_pieces.h"
 #include "writer/xrd_report.h"
 
@@ -26,10 +27,11 @@ TEST(ReportInfoTest, AbsentFieldsAreLeftOutAndEmptyOnesWritten) {
 
 TEST(ReportInfoTest, NothingForAbsentArguments) {
   // No node, no name: nothing is written and nothing fails.
-  xrd_report_write(nullptr, nullptr);
+  const RunSettings settings;
+  EXPECT_FALSE(xrd_report_write(nullptr, nullptr, settings));
   ReportStream out;
-  xrd_write_service(out, nullptr);
-  xrd_write_test(out, nullptr);
+  xrd_write_service(out, nullptr, settings);
+  xrd_write_test(out, nullptr, settings);
   EXPECT_EQ(out.contents(), "");
 }
 

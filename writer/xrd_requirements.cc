@@ -4,9 +4,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "driver/local_encoding.h"
-#include "driver/run_settings.h"
 #include "model/rod_queries.h"
+#include "text/local_encoding.h"
 #include "writer/xrd_pieces.h"
 
 namespace {
@@ -126,8 +125,8 @@ void xrd_write_comments(ReportStream& out, RodNode* notes, std::string_view pref
 }
 
 void xrd_flush_comment(ReportStream& out, RodNode* notes, bool passed,
-                       std::string_view prefix) {
-  const Echo echo(run_settings().verbose_mode);
+                       std::string_view prefix, bool verbose_mode) {
+  const Echo echo(verbose_mode);
   // The separator carries over from one requirement line to the next.
   char separator = kBlank;
   bool opened = false;

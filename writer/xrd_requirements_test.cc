@@ -2,15 +2,14 @@
 
 #include <cstdlib>
 
-#include "driver/run_settings.h"
 #include "writer/writer_test_support.h"
 #include "writer/xrd_pieces.h"
 
 namespace {
 
-std::string requirements(const NoteList& notes, bool passed = true) {
+std::string requirements(const NoteList& notes, bool passed = true, bool verbose = false) {
   ReportStream out;
-  xrd_flush_comment(out, notes.head(), passed, "\t");
+  xrd_flush_comment(out, notes.head(), passed, "\t", verbose);
   return out.contents();
 }
 
@@ -88,11 +87,9 @@ TEST(RequirementsTest, EnvironmentReferencesInValues) {
 }
 
 TEST(RequirementsTest, VerboseEcho) {
-  run_settings_for_option_pass().verbose_mode = true;
   testing::internal::CaptureStdout();
-  requirements(NoteList{{'R', "REQ_2, level: high, note"}, {'R', "REQ_3 & x"}});
+  requirements(NoteList{{'R', "REQ_2, level: high, note"}, {'R', "REQ_3 & x"}}, true, true);
   std::string echoed = testing::internal::GetCapturedStdout();
-  run_settings_for_option_pass().verbose_mode = false;
   EXPECT_EQ(echoed, "REQ_2, status:OK, level:high, note\nREQ_3 & x, status:OK\n");
 }
 

@@ -1,8 +1,8 @@
-#include "driver/tool_messages.h"
+#include "text/tool_messages.h"
 
 #include <QCoreApplication>
 
-#include "driver/local_encoding.h"
+#include "text/local_encoding.h"
 
 void message_print(const QString& text, std::FILE* stream) {
   QByteArray bytes = qstring_to_local8(text);

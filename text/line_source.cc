@@ -1,4 +1,4 @@
-#include "driver/line_source.h"
+#include "text/line_source.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "driver/tool_messages.h"
+#include "text/tool_messages.h"
 
 #include <gtest/gtest.h>
 
