@@ -28,11 +28,6 @@ std::string normalised(std::string_view name) {
   return out;
 }
 
-bool is_ascii(std::string_view bytes) {
-  return std::all_of(bytes.begin(), bytes.end(),
-                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
 }  // namespace
 
 void local_encoding_set(std::string_view charset_name) {
@@ -94,19 +89,6 @@ QByteArray qstring_to_local8(const QString& text) {
   }
   QStringEncoder encoder(current().name.c_str());
   return encoder.encode(text);
-}
-
-void local8_to_utf8(std::string_view bytes, std::string& out) {
-  if (is_ascii(bytes) ) {
-    out.append(bytes);
-    return;
-  }
-  if (current().kind == LocalCharset::Latin1) {
-    latin1_to_utf8(bytes, out);
-    return;
-  }
-  QByteArray utf8 = local8_to_qstring(bytes).toUtf8();
-  out.append(utf8.constData(), static_cast<std::size_t>(utf8.size()));
 }
 
 void latin1_to_utf8(std::string_view bytes, std::string& out) {

@@ -20,7 +20,5 @@ LocalCharset local_charset();
 QString local8_to_qstring(std::string_view bytes);
 QByteArray qstring_to_local8(const QString& text);
 
-// Local 8-bit bytes to UTF-8, appended to `out`; plain ASCII is copied as is.
-void local8_to_utf8(std::string_view bytes, std::string& out);
 // Latin-1 bytes to UTF-8, appended to `out`.
 void latin1_to_utf8(std::string_view bytes, std::string& out);

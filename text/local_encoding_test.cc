@@ -25,6 +25,9 @@ TEST_F(LocalEncodingTest, CharsetsByName) {
 }
 
 TEST_F(LocalEncodingTest, ConversionsToUtf8) {
+  auto local8_to_utf8 = [](std::string_view bytes, std::string& out) {
+    out += local8_to_qstring(bytes).toUtf8().toStdString();
+  };
   std::string out;
   latin1_to_utf8("caf\xE9\xFF", out);
   EXPECT_EQ(out, "caf\xC3\xA9\xC3\xBF");

@@ -4,11 +4,6 @@ namespace {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-bool is_latin1_space(char c) {
-  auto byte = static_cast<unsigned char>(c);
-  return (byte >= 0x09 && byte <= 0x0D) || byte == 0x20 || byte == 0x85 || byte == 0xA0;
-}
-
 // Length of "(digits/digits)" at `at`, or 0.
 std::size_t pair_length(std::string_view line, std::size_t at, BranchLine& found) {
   std::size_t i = at + 1;
@@ -41,10 +36,4 @@ std::optional<BranchLine> match_branch_line(std::string_view line) {
   if (tab == std::string_view::npos || tab == 0) return std::nullopt;
   found.code = line.substr(0, tab);
   return found;
-}
-
-std::string_view strip_latin1_space(std::string_view text) {
-  while (!text.empty() && is_latin1_space(text.front())) text.remove_prefix(1);
-  while (!text.empty() && is_latin1_space(text.back())) text.remove_suffix(1);
-  return text;
 }

@@ -15,7 +15,3 @@ struct BranchLine {
 };
 
 std::optional<BranchLine> match_branch_line(std::string_view line);
-
-// Strips the white space of Latin-1 text at both ends (tab to carriage
-// return, blank, 0x85 and 0xA0).
-std::string_view strip_latin1_space(std::string_view text);

@@ -94,16 +94,23 @@ TEST_F(ReportTest, Author) {
   }
 }
 
-TEST_F(ReportTest, NonAsciiTextsByTheirTreatment) {
-  // Names are converted from the local encoding, the author is copied.
-  write_file(dir / "in.rod", "XANTO ProvKit ROD: 1.1.0\nMO caf\xE9\nKL File  \xE9.c\nKL x\t(1/2)\n");
-  ToolResult r = run_tool({.args = {"in.rod"}, .cwd = dir.path(),
-                           .env = {{"LANG", "fr_FR.ISO-8859-1"}, {"USER", "caf\xE9"}}});
-  EXPECT_EQ(r.status, 0);
-  std::string report = read_file(dir / "in.req.xml");
-  EXPECT_NE(report.find("AUTHOR=\"caf\xE9\""), std::string::npos);
-  EXPECT_NE(report.find("REPORT_NAME=\"caf\xC3\xA9\""), std::string::npos);
-  EXPECT_NE(report.find("MODULE=\"\xC3\xA9.c\""), std::string::npos);
+TEST_F(ReportTest, NonAsciiTextsComeOutAsUtf8UnderEveryLocale) {
+  // Latin-1 bytes and UTF-8 text both reach the report as UTF-8, never raw
+  // and never encoded twice, whatever each field's own conversion.
+  write_file(dir / "in.rod",
+             "XANTO ProvKit ROD: 1.1.0\nMO caf\xE9\nKL File  \xE9.c\nKL x\t(1/2)\n"
+             "KL File m\xC3\xA9tier.c\nKL y\t(1/2)\nNS s\xC3\xA9rvice\n");
+  for (const char* lang : {"fr_FR.ISO-8859-1", "C.UTF-8", "C"}) {
+    ToolResult r = run_tool({.args = {"in.rod"}, .cwd = dir.path(),
+                             .env = {{"LANG", lang}, {"USER", "caf\xE9"}}});
+    EXPECT_EQ(r.status, 0) << lang;
+    std::string report = read_file(dir / "in.req.xml");
+    EXPECT_NE(report.find("AUTHOR=\"caf\xC3\xA9\""), std::string::npos) << lang;
+    EXPECT_NE(report.find("REPORT_NAME=\"caf\xC3\xA9\""), std::string::npos) << lang;
+    EXPECT_NE(report.find("MODULE=\"\xC3\xA9.c\""), std::string::npos) << lang;
+    EXPECT_NE(report.find("MODULE=\"m\xC3\xA9tier.c\""), std::string::npos) << lang;
+    EXPECT_NE(report.find("<SERVICE NAME=\"s\xC3\xA9rvice\""), std::string::npos) << lang;
+  }
 }
 
 TEST_F(ReportTest, ReportInfoAttributesInTheirOrder) {

@@ -6,32 +6,6 @@
 #include <cerrno>
 #include <charconv>
 
-#include "text/local_encoding.h"
-
-namespace {
-
-bool needs_work(std::string_view text) {
-  for (char c : text)
-    if (static_cast<unsigned char>(c) >= 0x80 || c == '&' || c == '<' || c == '>' ||
-        c == '"')
-      return true;
-  return false;
-}
-
-}  // namespace
-
-void xml_escape_append(std::string_view text, std::string& out) {
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c; break;
-    }
-  }
-}
-
 ReportStream::~ReportStream() {
   if (fd_ >= 0) ::close(fd_);
 }
@@ -70,21 +44,4 @@ void ReportStream::put_int(std::int32_t value) {
 
 void ReportStream::put_text(const char* text, TextSource source) {
   if (text != nullptr) put_text(std::string_view(text), source);
-}
-
-void ReportStream::put_text(std::string_view text, TextSource source) {
-  if (!needs_work(text)) {
-    put(text);
-    return;
-  }
-  std::string converted;
-  if (source == TextSource::Local8)
-    local8_to_utf8(text, converted);
-  else if (source == TextSource::Latin1)
-    latin1_to_utf8(text, converted);
-  const std::string_view utf8 = source == TextSource::Bytes ? text : converted;
-  std::string escaped;
-  escaped.reserve(utf8.size() + 16);
-  xml_escape_append(utf8, escaped);
-  put(escaped);
 }

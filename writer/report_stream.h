@@ -7,13 +7,7 @@
 #include <string>
 #include <string_view>
 
-// How a text from the input reaches the report. Every such text is escaped
-// for XML after its conversion; format texts are written with put().
-enum class TextSource {
-  Bytes,   // copied byte for byte
-  Local8,  // from the local 8-bit encoding to UTF-8
-  Latin1,  // each byte a Latin-1 character, to UTF-8
-};
+#include "text/xml_text.h"
 
 class ReportStream {
  public:
@@ -32,9 +26,18 @@ class ReportStream {
     if (buffer_.size() >= kFlushSize && fd_ >= 0) flush();
   }
   void put_int(std::int32_t value);
-  // An input text, converted and escaped; nothing for an absent text.
+  // An input text, converted, made valid and escaped (text/xml_text.h);
+  // nothing for an absent text. Format texts are written with put().
   void put_text(const char* text, TextSource source);
-  void put_text(std::string_view text, TextSource source);
+  void put_text(std::string_view text, TextSource source) {
+    xml_input_text_append(text, source, buffer_);
+    if (buffer_.size() >= kFlushSize && fd_ >= 0) flush();
+  }
+  // Text that is already UTF-8, made valid and escaped.
+  void put_utf8(std::string_view utf8) {
+    xml_text_append(utf8, buffer_);
+    if (buffer_.size() >= kFlushSize && fd_ >= 0) flush();
+  }
 
   const std::string& contents() const { return buffer_; }
 
@@ -46,6 +49,3 @@ class ReportStream {
   bool failed_ = false;
   std::string buffer_;
 };
-
-// Appends the text with & < > " replaced by their entities.
-void xml_escape_append(std::string_view text, std::string& out);

@@ -7,7 +7,8 @@
 #include <string>
 
 #include "model/rod_queries.h"
-#include "text/local_encoding.h"
+#include "text/input_text.h"
+#include "text/xml_name.h"
 #include "writer/run_settings.h"
 #include "writer/xrd_pieces.h"
 
@@ -41,6 +42,16 @@ std::string with_breaks_as_blanks(std::string_view line) {
   return text;
 }
 
+// Header keys become element and attribute names: they are decoded like
+// any text, then made XML names that the element does not hold yet, so that
+// no key can break the report or hide another one's value.
+std::string name_from_key(std::string_view key_bytes, TextSource source, bool upper_case) {
+  QString key = input_text_decode(key_bytes, source);
+  if (upper_case) key = key.toUpper();
+  QByteArray utf8 = key.toUtf8();
+  return xml_name(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+}
+
 class EnvironmentWriter {
  public:
   explicit EnvironmentWriter(ReportStream& out) : out_(out) {}
@@ -58,6 +69,7 @@ class EnvironmentWriter {
   void close_env_info() {
     if (attributes_ != 0) out_.put(">\n\t</ENV_INFO>\n");
     attributes_ = 0;
+    env_info_names_.clear();
   }
 
   // Written without indentation and line end: what follows continues on
@@ -65,14 +77,17 @@ class EnvironmentWriter {
   void typed_entry(std::string_view tag_text, std::string_view name,
                    std::string_view value) {
     close_env_info();
-    const std::string tag = tag_form(tag_text);
+    const std::string tag = name_from_key(tag_form(tag_text), TextSource::Bytes, false);
     out_.put("<");
     out_.put(tag);
     out_.put(" NAME=\"");
     out_.put_text(name, TextSource::Bytes);
     out_.put("\" ");
     if (std::size_t colon = value.find(':'); colon != std::string_view::npos) {
-      out_.put(tag_form(value.substr(0, colon)));
+      XmlNameSet names;
+      names.take("NAME");
+      out_.put(names.take(
+          name_from_key(tag_form(value.substr(0, colon)), TextSource::Bytes, false)));
       out_.put("=\"");
       out_.put_text(value.substr(colon + 1), TextSource::Bytes);
     } else {
@@ -88,10 +103,9 @@ class EnvironmentWriter {
     std::string underscored(key);
     for (char& c : underscored)
       if (c == ' ') c = '_';
-    QByteArray name = local8_to_qstring(underscored).toUpper().toUtf8();
     if (attributes_ == 0) out_.put("\t<ENV_INFO");
     out_.put(" ");
-    out_.put(std::string_view(name.constData(), static_cast<std::size_t>(name.size())));
+    out_.put(env_info_names_.take(name_from_key(underscored, TextSource::Local8, true)));
     out_.put("=\"");
     out_.put_text(value, TextSource::Local8);
     out_.put("\"");
@@ -100,6 +114,7 @@ class EnvironmentWriter {
 
   ReportStream& out_;
   int attributes_ = 0;
+  XmlNameSet env_info_names_;  // of the open ENV_INFO element
 };
 
 void write_environment_information(ReportStream& out,

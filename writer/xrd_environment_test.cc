@@ -41,7 +41,8 @@ TEST(EnvironmentTest, HeaderLines) {
       {"T:a=1\nU:b=2\n", "<T NAME=\"a\" VALUE=\"1\" ></T><U NAME=\"b\" VALUE=\"2\" ></U>"},
       {"key=a\tb\n", "\t<ENV_INFO KEY=\"a\">\n\t</ENV_INFO>\n"},
       {"my tag:n m=a b:c d\n", "<MY_TAG NAME=\"n m\" A_B=\"c d\" ></MY_TAG>"},
-      {"x{|}~\x7f:n=v\n", "<X[\\]^_ NAME=\"n\" VALUE=\"v\" ></X[\\]^_>"},
+      // The tag form makes "X[\]^_" of it, which is no XML name.
+      {"x{|}~\x7f:n=v\n", "<X_____ NAME=\"n\" VALUE=\"v\" ></X_____>"},
       {"K=<a & \"b\">\nT:n<=v&\n",
        "\t<ENV_INFO K=\"&lt;a &amp; &quot;b&quot;&gt;\">\n\t</ENV_INFO>\n"
        "<T NAME=\"n&lt;\" VALUE=\"v&amp;\" ></T>"},

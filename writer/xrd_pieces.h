@@ -32,10 +32,14 @@ void xrd_flush_comment(ReportStream& out, RodNode* notes, bool passed,
 void xrd_write_coverage(ReportStream& out, RodNode* coverage_lines,
                         std::string_view prefix);
 
+// How an inserted variable's bytes are read: as Latin-1, or, for the
+// report, as an input text (valid UTF-8 as it stands, else Latin-1).
+enum class ExpandedValue { Latin1, AsInputText };
+
 // Replaces each $NAME (letters, digits, underscores) whose variable is set
-// by the variable's bytes taken as Latin-1; inserted values are not
-// searched again.
-QString env_variables_expand(const QString& text);
+// by the variable's value; inserted values are not searched again.
+QString env_variables_expand(const QString& text,
+                             ExpandedValue inserted_as = ExpandedValue::Latin1);
 
 // A header-file line as the environment information uses it: up to its
 // first NUL byte, with everything from its last tab and its last carriage

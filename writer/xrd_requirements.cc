@@ -5,6 +5,7 @@
 #include <string>
 
 #include "model/rod_queries.h"
+#include "text/input_text.h"
 #include "text/local_encoding.h"
 #include "writer/xrd_pieces.h"
 
@@ -28,6 +29,7 @@ const char* requirement_text(RodNode* note) {
 class Echo {
  public:
   explicit Echo(bool on) : on_(on) {}
+  bool on() const { return on_; }
   void put(std::string_view text) const {
     if (on_) std::fwrite(text.data(), 1, text.size(), stdout);
   }
@@ -36,14 +38,29 @@ class Echo {
   bool on_;
 };
 
-// Attribute values come from the local 8-bit encoding, get their
-// environment references expanded and are written as UTF-8.
-std::string converted_value(std::string_view value) {
-  bool plain = value.find('$') == std::string_view::npos;
-  for (char c : value) plain = plain && static_cast<unsigned char>(c) < 0x80;
-  if (plain) return std::string(value);
-  QByteArray utf8 = env_variables_expand(local8_to_qstring(value)).toUtf8();
+std::string to_std(const QString& text) {
+  QByteArray utf8 = text.toUtf8();
   return std::string(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+}
+
+bool is_plain_ascii(std::string_view value) {
+  for (char c : value)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
+// Attribute values come from the local 8-bit encoding and get their
+// environment references expanded. The echo shows them as that conversion
+// gives them; the report takes each piece (the value, every inserted
+// variable) as a readable text of its own.
+std::string echoed_value(std::string_view value) {
+  return to_std(env_variables_expand(local8_to_qstring(value)));
+}
+std::string reported_value(std::string_view value) {
+  if (value.find('$') == std::string_view::npos && is_plain_ascii(value))
+    return std::string(value);
+  return to_std(env_variables_expand(input_text_decode(value, TextSource::Local8),
+                                     ExpandedValue::AsInputText));
 }
 
 void write_requirement(ReportStream& out, std::string_view text, char& separator,
@@ -98,10 +115,9 @@ void write_requirement(ReportStream& out, std::string_view text, char& separator
                                          : skip_blanks(value.substr(end + 1));
     value = value.substr(0, end);
 
-    std::string converted = converted_value(value);
-    echo.put(converted);
+    if (echo.on()) echo.put(echoed_value(value));
     out.put("VALUE=\"");
-    out.put_text(std::string_view(converted), TextSource::Bytes);
+    out.put_utf8(reported_value(value));
     out.put("\">\n");
     out.put(prefix);
     out.put("\t\t</ATTRIBUTE>\n");
@@ -146,7 +162,7 @@ void xrd_flush_comment(ReportStream& out, RodNode* notes, bool passed,
   }
 }
 
-QString env_variables_expand(const QString& text) {
+QString env_variables_expand(const QString& text, ExpandedValue inserted_as) {
   static const QRegularExpression kReference(QStringLiteral("\\$([A-Za-z0-9_]+)"));
   QString result = text;
   qsizetype from = 0;
@@ -159,7 +175,9 @@ QString env_variables_expand(const QString& text) {
       from = match.capturedEnd(0);
       continue;
     }
-    const QString inserted = QString::fromLatin1(value);
+    const QString inserted = inserted_as == ExpandedValue::Latin1
+                                 ? QString::fromLatin1(value)
+                                 : input_text_decode(value, TextSource::Latin1);
     result.replace(match.capturedStart(0), match.capturedLength(0), inserted);
     from = match.capturedStart(0) + inserted.size();
   }
