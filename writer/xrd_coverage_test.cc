@@ -48,6 +48,26 @@ TEST(CoverageTest, Blocks) {
   EXPECT_EQ(coverage({"m", "", "\t(1/2)", "a(1/2)\tb"}), "");
 }
 
+TEST(CoverageTest, PiecesAreDecodedOneByOne) {
+  // The pattern is matched on bytes; the module and the code are each a
+  // text of their own, UTF-8 when they are, Latin-1 when not.
+  EXPECT_EQ(coverage({"File m\xC3\xA9tier.c", "\xC3\xA9\t(1/1)"}),
+            result("m\xC3\xA9tier.c", detail("1", "1", "\xC3\xA9")));
+  // One module, whichever encoding names it.
+  EXPECT_EQ(coverage({"File m\xE9.c", "a\t(1/1)", "File m\xC3\xA9.c", "b\t(1/1)"}),
+            result("m\xC3\xA9.c", detail("1", "1", "a") + detail("1", "1", "b")));
+  // Stripped after decoding: a no-break space goes, in either encoding; a
+  // module of white space only is empty, so its details are dropped.
+  EXPECT_EQ(coverage({"File \xA0m.c\xA0", "\xC2\xA0x\t(1/2)"}),
+            result("m.c", detail("2", "1", "x")));
+  EXPECT_EQ(coverage({"\xC2\xA0\xE3\x80\x80", "x\t(1/2)"}), "");
+  // Vertical tab and form feed at an edge are stripped; inside, replaced.
+  EXPECT_EQ(coverage({"File \vm\x01.c\f", "\x1Cx\t(1/2)"}),
+            result("m\xEF\xBF\xBD.c", detail("2", "1", "\xEF\xBF\xBDx")));
+  // "File " inside a line: the name starts at the line's sixth character.
+  EXPECT_EQ(coverage({"xxFile m.c", "y\t(1/2)"}), result("e m.c", detail("2", "1", "y")));
+}
+
 // The hand-written matcher must agree with the pattern it stands for.
 TEST(CoverageTest, MatcherAgreesWithThePattern) {
   const QRegularExpression pattern(QStringLiteral("(.+)\\t.*\\((\\d+)/(\\d+)\\)"));

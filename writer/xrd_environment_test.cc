@@ -55,12 +55,50 @@ TEST(EnvironmentTest, HeaderLines) {
             kReportInfo + std::string("\t<ENV_INFO A=\"1\" B=\"2\">\n\t</ENV_INFO>\n"));
 }
 
+TEST(EnvironmentTest, KeysBecomeUniqueXmlNames) {
+  struct Case {
+    const char* header;
+    const char* expected;
+  } cases[] = {
+      {"OS/arch=x86\nJenkins build #=42\nbad key\"=v\n",
+       "\t<ENV_INFO OS_ARCH=\"x86\" JENKINS_BUILD__=\"42\" BAD_KEY_=\"v\">\n\t</ENV_INFO>\n"},
+      {"HOST=a\nHOST=b\nHOST_2=c\nhost=d\n",
+       "\t<ENV_INFO HOST=\"a\" HOST_2=\"b\" HOST_2_2=\"c\" HOST_3=\"d\">\n\t</ENV_INFO>\n"},
+      // A header line cannot forge an element.
+      {"x\"><SERVICE NAME=\"forged\" STATUS=\"OK\"><x a=\"\n",
+       "\t<ENV_INFO X___SERVICE_NAME=\"&quot;forged&quot; STATUS=&quot;OK&quot;&gt;&lt;x a=&quot;\">\n"
+       "\t</ENV_INFO>\n"},
+      {"9lives=1\n#x=2\n=3\n\x01\x1F=4\n",
+       "\t<ENV_INFO _9LIVES=\"1\" _X=\"2\" _=\"3\" __=\"4\">\n\t</ENV_INFO>\n"},
+      // Repeats count within one element: a typed entry starts a new one.
+      {"A=1\nT:x=y\nA=2\n",
+       "\t<ENV_INFO A=\"1\">\n\t</ENV_INFO>\n<T NAME=\"x\" VALUE=\"y\" ></T>"
+       "\t<ENV_INFO A=\"2\">\n\t</ENV_INFO>\n"},
+      // Typed entries: tag and attribute name; NAME is taken first.
+      {"9 tag:n=name:v\n", "<_9_TAG NAME=\"n\" NAME_2=\"v\" ></_9_TAG>"},
+      {"os/arch:n=value:v\n", "<OS_ARCH NAME=\"n\" VALUE=\"v\" ></OS_ARCH>"},
+      {":n=v\n", "<_ NAME=\"n\" VALUE=\"v\" ></_>"},
+      // Values are texts: escaped, controls replaced, Latin-1 decoded.
+      {"K=a\x01\xE9\nT:n\x1C=v\xE9\n",
+       "\t<ENV_INFO K=\"a\xEF\xBF\xBD\xC3\xA9\">\n\t</ENV_INFO>\n"
+       "<T NAME=\"n\xEF\xBF\xBD\" VALUE=\"v\xC3\xA9\" ></T>"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(run_info(c.header), kReportInfo + std::string(c.expected)) << c.header;
+}
+
 TEST(EnvironmentTest, PlainKeysAreUpperCasedAsText) {
   local_encoding_set("ISO-8859-1");
   EXPECT_EQ(run_info("\xE9t\xE9=caf\xE9\n"),
             kReportInfo + std::string("\t<ENV_INFO \xC3\x89T\xC3\x89=\"caf\xC3\xA9\">\n\t</ENV_INFO>\n"));
+  // Valid UTF-8 stays UTF-8 under a Latin-1 locale.
+  EXPECT_EQ(run_info("stra\xC3\x9F" "e=1\n"),
+            kReportInfo + std::string("\t<ENV_INFO STRASSE=\"1\">\n\t</ENV_INFO>\n"));
   local_encoding_set("UTF-8");
   EXPECT_EQ(run_info("\xC3\xA9t\xC3\xA9=caf\xC3\xA9\n"),
+            kReportInfo + std::string("\t<ENV_INFO \xC3\x89T\xC3\x89=\"caf\xC3\xA9\">\n\t</ENV_INFO>\n"));
+  // Not UTF-8 under a UTF-8 locale: read as Latin-1, nothing lost.
+  EXPECT_EQ(run_info("\xE9t\xE9=caf\xE9\n"),
             kReportInfo + std::string("\t<ENV_INFO \xC3\x89T\xC3\x89=\"caf\xC3\xA9\">\n\t</ENV_INFO>\n"));
 }
 

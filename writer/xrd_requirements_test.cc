@@ -66,6 +66,7 @@ TEST(RequirementsTest, EnvironmentReferencesInValues) {
   setenv("TREPGEN_T_HOME", "/home/u", 1);
   setenv("TREPGEN_T_EMPTY", "", 1);
   setenv("TREPGEN_T_LATIN", "\xE9&", 1);
+  setenv("TREPGEN_T_UTF8", "caf\xC3\xA9\x01", 1);
   unsetenv("TREPGEN_T_UNSET");
   struct Case {
     const char* value;
@@ -75,11 +76,17 @@ TEST(RequirementsTest, EnvironmentReferencesInValues) {
                {"$$TREPGEN_T_HOME", "$/home/u"},
                {"a$TREPGEN_T_EMPTY.b", "a.b"},
                {"$TREPGEN_T_LATIN", "\xC3\xA9&amp;"},
+               // The value and each inserted variable are decoded on their own.
+               {"$TREPGEN_T_UTF8", "caf\xC3\xA9\xEF\xBF\xBD"},
+               {"\xC3\xA9$TREPGEN_T_LATIN", "\xC3\xA9\xC3\xA9&amp;"},
                {"$", "$"}};
   for (const Case& c : cases)
     EXPECT_EQ(one((std::string("R, k: ") + c.value).c_str()),
               block(requirement("R", std::string("k: ") + c.value, attribute("k", c.expanded))))
         << c.value;
+  // A value in Latin-1 and an inserted variable in UTF-8 both come out right.
+  EXPECT_NE(one("R, k:\xE9$TREPGEN_T_UTF8").find(attribute("k", "\xC3\xA9" "caf\xC3\xA9\xEF\xBF\xBD")),
+            std::string::npos);
   // An inserted value is not searched again.
   setenv("TREPGEN_T_LOOP", "$TREPGEN_T_HOME", 1);
   EXPECT_EQ(env_variables_expand(QStringLiteral("x$TREPGEN_T_LOOP")),
@@ -88,9 +95,16 @@ TEST(RequirementsTest, EnvironmentReferencesInValues) {
 
 TEST(RequirementsTest, VerboseEcho) {
   testing::internal::CaptureStdout();
-  requirements(NoteList{{'R', "REQ_2, level: high, note"}, {'R', "REQ_3 & x"}}, true, true);
+  setenv("TREPGEN_T_UTF8", "\xC3\xA9", 1);
+  const std::string report = requirements(
+      NoteList{{'R', "REQ_2, level: high, note"}, {'R', "REQ_3 & x"}, {'R', "R4, k:$TREPGEN_T_UTF8"}},
+      true, true);
   std::string echoed = testing::internal::GetCapturedStdout();
-  EXPECT_EQ(echoed, "REQ_2, status:OK, level:high, note\nREQ_3 & x, status:OK\n");
+  // The echo keeps the plain conversion (the variable's bytes as Latin-1);
+  // only the report reads them as the UTF-8 they are.
+  EXPECT_EQ(echoed, "REQ_2, status:OK, level:high, note\nREQ_3 & x, status:OK\n"
+                    "R4, status:OK, k:\xC3\x83\xC2\xA9\n");
+  EXPECT_NE(report.find(attribute("k", "\xC3\xA9")), std::string::npos);
 }
 
 TEST(CommentsTest, OnlyCommentLinesWithText) {
