@@ -1,6 +1,8 @@
 #include "testsupport/tool_run.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,6 +12,9 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <tuple>
+
+#include "testsupport/report_check.h"
 
 namespace fs = std::filesystem;
 
@@ -40,7 +45,50 @@ void write_file(const fs::path& path, const std::string& bytes) {
   out << bytes;
 }
 
+namespace {
+
+// The reports a command line asks for: the -o name, or each input's name
+// with ".req.xml" in place of a final ".rod" or ".ROD".
+std::vector<fs::path> report_names(const ToolRun& run) {
+  std::optional<std::string> output;
+  std::vector<std::string> inputs;
+  bool options = true;
+  for (const std::string& arg : run.args) {
+    if (options && arg == "--") {
+      options = false;
+    } else if (options && arg.size() > 1 && arg[0] == '-') {
+      if (arg[1] == 'o') output = arg.substr(2);
+    } else if (!arg.empty()) {
+      inputs.push_back(arg);
+    }
+  }
+  if (output && !output->empty()) inputs = {*output};
+  std::vector<fs::path> names;
+  for (std::string name : inputs) {
+    if (!output) {
+      if (name.size() > 4 && (name.ends_with(".rod") || name.ends_with(".ROD")))
+        name.resize(name.size() - 4);
+      name += ".req.xml";
+    }
+    names.push_back(fs::path(name).is_absolute() ? fs::path(name) : run.cwd / name);
+  }
+  return names;
+}
+
+// What tells a file that was written apart from one left alone.
+std::optional<std::tuple<ino_t, long, long, off_t>> identity(const fs::path& path) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  return std::tuple(info.st_ino, info.st_mtim.tv_sec, info.st_mtim.tv_nsec, info.st_size);
+}
+
+}  // namespace
+
 ToolResult run_tool(const ToolRun& run) {
+  std::vector<std::pair<fs::path, decltype(identity({}))>> reports;
+  if (run.check_reports)
+    for (const fs::path& name : report_names(run)) reports.emplace_back(name, identity(name));
+
   TempDir capture;
   const fs::path out_path = capture / "stdout";
   const fs::path err_path = capture / "stderr";
@@ -89,5 +137,11 @@ ToolResult run_tool(const ToolRun& run) {
   result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   result.out = read_file(out_path);
   result.err = read_file(err_path);
+  for (const auto& [name, before] : reports) {
+    const auto after = identity(name);
+    if (!after || after == before) continue;
+    if (std::string problem = report_problem(name); !problem.empty())
+      ADD_FAILURE() << "the report " << name << " " << problem;
+  }
   return result;
 }

@@ -24,6 +24,10 @@ struct ToolRun {
   // Largest file the run may write, in bytes: a write beyond it fails as on
   // a full device. 0: no limit.
   long file_size_limit = 0;
+  // Every report that the run writes or replaces must be readable XML (see
+  // report_check.h); a test fails otherwise. Off only for a run whose report
+  // is meant to be something else (a run log appended to it).
+  bool check_reports = true;
 };
 
 ToolResult run_tool(const ToolRun& run);
