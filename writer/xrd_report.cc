@@ -28,8 +28,11 @@ bool append_to_run_log(const char* log_name, const char* output_name) {
     xrd_error_report(1, log_name);
     return false;
   }
-  std::fprintf(log, "REQ %s\n", output_name);
-  std::fclose(log);
+  const bool written = std::fprintf(log, "REQ %s\n", output_name) >= 0;
+  if (std::fclose(log) != 0 || !written) {
+    xrd_error_report(1, log_name);
+    return false;
+  }
   return true;
 }
 
