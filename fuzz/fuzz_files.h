@@ -48,6 +48,17 @@ inline void write_file(const std::string& path, std::string_view bytes) {
   }
 }
 
+inline std::string read_file(const std::string& path) {
+  std::string bytes;
+  if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
+    char chunk[65536];
+    for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, file)) > 0;)
+      bytes.append(chunk, got);
+    std::fclose(file);
+  }
+  return bytes;
+}
+
 // The lines of a header file as the option pass keeps them: split at line
 // feeds, a last line without one included.
 inline std::vector<std::string> lines_of(std::string_view bytes) {

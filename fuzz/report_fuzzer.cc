@@ -1,4 +1,5 @@
-// Reads a ROD file and writes its requirement report, with a header file.
+// Reads a ROD file and writes its requirement report, with a header file,
+// and fails on any report that an XML reader would refuse.
 //
 // Input layout: one mode byte, then the ROD file, then optionally the
 // separator "\n===HEADER===\n" followed by the header file (-h). Mode bits:
@@ -6,8 +7,9 @@
 // (UTF-8, ISO-8859-1, ISO-8859-15, UTF-8). The ASCII digits '0' to '3' thus
 // select the four modes under UTF-8, '4' to '7' under Latin-1 and '8' to ';'
 // under ISO-8859-15.
-#include <sys/stat.h>
 #include <unistd.h>
+
+#include <libxml/parser.h>
 
 #include <QtGlobal>
 #include <cstddef>
@@ -21,6 +23,7 @@
 #include "reader/rod_diagnostics.h"
 #include "reader/rod_read.h"
 #include "text/local_encoding.h"
+#include "text/utf8.h"
 #include "writer/run_settings.h"
 #include "writer/xrd_report.h"
 
@@ -34,11 +37,27 @@ void ignore_qt_message(QtMsgType, const QMessageLogContext&, const QString&) {}
 
 struct Paths {
   std::string rod = fuzz::scratch_file("input.rod");
-  std::string header = fuzz::scratch_file("header.txt");
   std::string report = fuzz::scratch_file("input.req.xml");
   std::string log = fuzz::scratch_file("run.log");
 };
 const Paths* paths = nullptr;
+
+[[noreturn]] void fail(const char* why) {
+  std::fprintf(stderr, "report_fuzzer: %s\n", why);
+  std::abort();
+}
+
+// Whatever the input, the report must be a document that any XML reader
+// takes: valid UTF-8, no NUL byte, well-formed to libxml2.
+void check_readable(const std::string& report) {
+  if (report.find('\0') != std::string::npos) fail("the report holds a NUL byte");
+  if (!utf8_valid(report)) fail("the report is not valid UTF-8");
+  xmlDocPtr document = xmlReadMemory(report.data(), static_cast<int>(report.size()), "report.xml",
+                                     nullptr, XML_PARSE_HUGE | XML_PARSE_NONET |
+                                                  XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+  if (document == nullptr) fail("the report is not well-formed XML");
+  xmlFreeDoc(document);
+}
 
 }  // namespace
 
@@ -62,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   RunSettings settings;
   if (std::size_t at = rest.find(kSeparator); at != std::string_view::npos) {
     rod = rest.substr(0, at);
-    settings.head_file_name = paths->header.c_str();
+    settings.head_file_name = "header.txt";
     settings.header_lines = fuzz::lines_of(rest.substr(at + kSeparator.size()));
   }
   settings.verbose_mode = (mode & 1) != 0;
@@ -75,13 +94,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   RodNode* report = rod_read(paths->rod.c_str());
   if (report != nullptr) {
-    xrd_report_write(paths->report.c_str(), report, settings);
+    const bool written = xrd_report_write(paths->report.c_str(), report, settings);
     std::fflush(stdout);
-    struct stat info {};
-    if (stat(paths->report.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
-      std::fprintf(stderr, "report_fuzzer: no report written for a file that was read\n");
-      std::abort();
-    }
+    if (!written) fail("no report written for a file that was read");
+    check_readable(fuzz::read_file(paths->report));
     rod_release(report);
   }
   return 0;
