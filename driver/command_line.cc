@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <optional>
@@ -34,11 +35,23 @@ bool read_header_lines(const char* name, std::vector<std::string>& lines) {
   return true;
 }
 
+// The index of "--", after which every argument is a file name, or argc.
+int end_of_options(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i)
+    if (std::strcmp(argv[i], "--") == 0) return i;
+  return argc;
+}
+
+bool is_file_argument(int i, int options_end, char** argv) {
+  return i > options_end || (i < options_end && argv[i][0] != '-');
+}
+
 // Fills the run settings; false when an -h or -l file is unusable (already
 // reported).
-bool option_pass(int argc, char** argv, RunSettings& settings, const char*& out_file_name) {
+bool option_pass(int options_end, char** argv, RunSettings& settings,
+                 const char*& out_file_name) {
   settings.log_file_name = nullptr;
-  for (int i = 1; i < argc; ++i) {
+  for (int i = 1; i < options_end; ++i) {
     const char* argument = argv[i];
     if (argument[0] != '-') continue;
     const char* value = argument[1] != '\0' ? argument + 2 : argument + 1;
@@ -101,14 +114,47 @@ void print_banner() {
   message_print(text, stderr);
 }
 
-void print_usage(const char* program_name) {
-  const QString text =
-      QCoreApplication::translate(
-          "Command line message for the trepcmd tool",
-          "Usage: (%1) [-o<outfile>] [-h<headerfile>] [-l<logfile>] filename.rod\n",
-          "%1 is the tool name")
-          .arg(local8_to_qstring(program_name != nullptr ? program_name : ""), 0);
-  message_print(text, stderr);
+namespace {
+
+QString usage_text(const char* program_name) {
+  return QCoreApplication::translate(
+             "Command line message for the trepcmd tool",
+             "Usage: (%1) [-o<outfile>] [-h<headerfile>] [-l<logfile>] filename.rod\n",
+             "%1 is the tool name")
+      .arg(local8_to_qstring(program_name != nullptr ? program_name : ""), 0);
+}
+
+}  // namespace
+
+void print_usage(const char* program_name) { message_print(usage_text(program_name), stderr); }
+
+void print_help(const char* program_name) {
+  constexpr const char* kContext = "Command line message for the trepcmd tool";
+  static constexpr const char* kOptions[] = {
+      QT_TRANSLATE_NOOP("Command line message for the trepcmd tool",
+                        "  -o<outfile>     write every report under this name\n"),
+      QT_TRANSLATE_NOOP("Command line message for the trepcmd tool",
+                        "  -h<headerfile>  add the key=value lines of this file as environment "
+                        "information\n"),
+      QT_TRANSLATE_NOOP("Command line message for the trepcmd tool",
+                        "  -l<logfile>     append a line \"REQ <report>\" to this file for every "
+                        "report in place\n"),
+      QT_TRANSLATE_NOOP("Command line message for the trepcmd tool",
+                        "  -v              echo the requirements on the standard output\n"),
+      QT_TRANSLATE_NOOP("Command line message for the trepcmd tool",
+                        "  -e              write the elements of each test as entries of their "
+                        "own\n"),
+      QT_TRANSLATE_NOOP("Command line message for the trepcmd tool",
+                        "  --              end of the options: every later argument is a ROD "
+                        "file\n"),
+      QT_TRANSLATE_NOOP("Command line message for the trepcmd tool",
+                        "  --help          print this help and exit\n"),
+      QT_TRANSLATE_NOOP("Command line message for the trepcmd tool",
+                        "  --version       print the name and version and exit\n"),
+  };
+  QString text = usage_text(program_name);
+  for (const char* option : kOptions) text += QCoreApplication::translate(kContext, option);
+  message_print(text, stdout);
 }
 
 int command_line_run(int argc, char** argv, const FilePass& pass) {
@@ -117,15 +163,40 @@ int command_line_run(int argc, char** argv, const FilePass& pass) {
     print_usage(argc > 0 ? argv[0] : nullptr);
     return -1;
   }
+  const int options_end = end_of_options(argc, argv);
+  for (int i = 1; i < options_end; ++i) {
+    if (std::strcmp(argv[i], "--help") == 0) {
+      print_help(argv[0]);
+      return 0;
+    }
+    if (std::strcmp(argv[i], "--version") == 0) {
+      std::printf("trepgen %s\n", kVersion);
+      return 0;
+    }
+  }
   RunSettings settings;
   const char* out_file_name = nullptr;
-  if (!option_pass(argc, argv, settings, out_file_name)) return -1;
+  if (!option_pass(options_end, argv, settings, out_file_name)) return -1;
+  // "-o name" (with a blank) leaves an empty output name: no report could
+  // ever be put in place under it.
+  if (out_file_name != nullptr && out_file_name[0] == '\0') {
+    xrd_error_report(1, out_file_name);
+    return -1;
+  }
+  for (int i = 1; i < argc; ++i)
+    if (is_file_argument(i, options_end, argv)) settings.rod_files.add(argv[i]);
 
   int status = 0;
   for (int i = 1; i < argc; ++i) {
+    if (!is_file_argument(i, options_end, argv)) continue;
     const char* argument = argv[i];
-    if (argument[0] == '-') continue;
-    RodNode* report = pass.read(argument);
+    RodNode* report = nullptr;
+    try {
+      report = pass.read(argument);
+    } catch (const std::bad_alloc&) {
+      // A file too big for the memory at hand costs that file only.
+      xrd_error_report(0, nullptr);
+    }
     if (report == nullptr) {
       status = 1;
       continue;

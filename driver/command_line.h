@@ -31,3 +31,5 @@ std::string default_output_name(std::string_view rod_file_name);
 
 void print_banner();
 void print_usage(const char* program_name);
+// The usage line and one line per option, on the standard output (--help).
+void print_help(const char* program_name);

@@ -95,10 +95,23 @@ TEST_F(FilePassTest, OptionsApplyWhereverTheyStand) {
   EXPECT_EQ(err, "");
 }
 
-TEST_F(FilePassTest, ABlankAfterTheLetterMakesAnEmptyValue) {
-  EXPECT_EQ(run({"-o", "name.rod"}), 0);
-  EXPECT_EQ(pass.read, (std::vector<std::string>{"name.rod"}));
-  EXPECT_EQ(pass.written, (std::vector<std::string>{""}));
+TEST_F(FilePassTest, AnEmptyOutputNameStopsTheRun) {
+  // "-o name.rod": the blank leaves -o empty; no report could be put in
+  // place under that name, so nothing is read.
+  EXPECT_EQ(run({"-o", "name.rod"}), -1);
+  EXPECT_TRUE(pass.read.empty());
+  EXPECT_EQ(err, "xntxrd: Unable to open file \"\".\n");
+  // A later -o replaces the empty one, as options do.
+  EXPECT_EQ(run({"-o", "name.rod", "-oout.xml"}), 0);
+  EXPECT_EQ(pass.written, (std::vector<std::string>{"out.xml"}));
+}
+
+TEST_F(FilePassTest, DoubleDashEndsTheOptions) {
+  EXPECT_EQ(run({"-e", "--", "-oa.rod", "--", "-v"}), 0);
+  EXPECT_EQ(pass.read, (std::vector<std::string>{"-oa.rod", "--", "-v"}));
+  EXPECT_EQ(pass.written, (std::vector<std::string>{"-oa.req.xml", "--.req.xml", "-v.req.xml"}));
+  EXPECT_TRUE(pass.settings.element_mode);
+  EXPECT_FALSE(pass.settings.verbose_mode);
 }
 
 TEST_F(FilePassTest, OptionsAloneConvertNothing) {

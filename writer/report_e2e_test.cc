@@ -238,7 +238,8 @@ TEST_F(ReportTest, OutputNameThatIsADirectory) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "xntxrd: Unable to open file \"in.req.xml\".\n");
   EXPECT_TRUE(fs::is_directory(dir / "in.req.xml"));
-  EXPECT_TRUE(fs::exists(dir / "in.req.xml.tmp"));
+  // The report that could not be put in place leaves nothing behind.
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 2);
 }
 
 }  // namespace

@@ -1,19 +1,9 @@
 #include "writer/report_stream.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
-
-ReportStream::~ReportStream() {
-  if (fd_ >= 0) ::close(fd_);
-}
-
-bool ReportStream::open(const char* path) {
-  fd_ = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  return fd_ >= 0;
-}
 
 void ReportStream::flush() {
   std::size_t done = 0;
@@ -28,11 +18,8 @@ void ReportStream::flush() {
   buffer_.clear();
 }
 
-bool ReportStream::close() {
-  if (fd_ < 0) return !failed_;
-  flush();
-  if (::close(fd_) != 0) failed_ = true;
-  fd_ = -1;
+bool ReportStream::finish() {
+  if (fd_ >= 0) flush();
   return !failed_;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The report's output: buffered writes to a file descriptor, remembering any
 // failure so that a report that was not written whole is never put in place.
-// Without a file it collects the bytes in memory.
+// Without a file it collects the bytes in memory. The descriptor belongs to
+// whoever attached it (report_file.h).
 
 #include <cstdint>
 #include <string>
@@ -12,14 +13,12 @@
 class ReportStream {
  public:
   ReportStream() = default;  // in memory
-  ~ReportStream();
   ReportStream(const ReportStream&) = delete;
   ReportStream& operator=(const ReportStream&) = delete;
 
-  // Creates or empties the file; false when it cannot be opened.
-  bool open(const char* path);
-  // Flushes and closes; false when any write or the close failed.
-  bool close();
+  void attach(int fd) { fd_ = fd; }
+  // Writes out what is buffered; false when any write failed.
+  bool finish();
 
   void put(std::string_view bytes) {
     buffer_.append(bytes);

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "writer/rod_file_set.h"
+
 struct RunSettings {
   // -h: the header file and its raw lines, read once so that a pipe serves
   // every report of the run.
@@ -14,4 +16,6 @@ struct RunSettings {
   const char* log_file_name = nullptr;  // -l
   bool verbose_mode = false;            // -v
   bool element_mode = false;            // -e
+  // Every file argument of the run: no report may replace one of them.
+  RodFileSet rod_files;
 };

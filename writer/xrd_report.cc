@@ -3,10 +3,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <string>
 
 #include "model/rod_queries.h"
 #include "text/tool_messages.h"
+#include "writer/report_file.h"
 #include "writer/run_settings.h"
 #include "writer/xrd_pieces.h"
 
@@ -83,31 +85,23 @@ void xrd_write_report_info(ReportStream& out, RodNode* report) {
 
 bool xrd_report_write(const char* output_name, RodNode* report, const RunSettings& settings) {
   if (output_name == nullptr || report == nullptr) return false;
-  const std::string temporary = std::string(output_name) + ".tmp";
+  ReportFile file(output_name);
   ReportStream out;
-  if (!out.open(temporary.c_str())) {
-    xrd_error_report(1, temporary.c_str());
+  if (!file.create(out, settings)) return false;
+  try {
+    xrd_write_prologue(out, report);
+    xrd_write_run_info(out, report, settings);
+    for (RodNode* service = rod_services(report); service != nullptr;
+         service = rod_next(service))
+      xrd_write_service(out, service, settings);
+    out.put("</RUN>");
+  } catch (const std::bad_alloc&) {
+    // One report that does not fit in memory costs that report, not the
+    // run; the temporary file goes with `file`.
+    xrd_error_report(0, nullptr);
     return false;
   }
-  xrd_write_prologue(out, report);
-  xrd_write_run_info(out, report, settings);
-  for (RodNode* service = rod_services(report); service != nullptr;
-       service = rod_next(service))
-    xrd_write_service(out, service, settings);
-  out.put("</RUN>");
-  if (!out.close()) {
-    // A report cut short (full device, I/O error) must not replace a good
-    // one: drop it and keep whatever stands under the final name.
-    xrd_error_report(1, temporary.c_str());
-    std::remove(temporary.c_str());
-    return false;
-  }
-  bool logged = append_to_run_log(settings.log_file_name, output_name);
-  // One atomic rename replaces an older report, so a reader of the output
-  // name sees the old report or the new one, never none.
-  if (std::rename(temporary.c_str(), output_name) != 0) {
-    xrd_error_report(1, output_name);
-    return false;
-  }
-  return logged;
+  if (!file.commit(out)) return false;
+  // Only a report that is in place is logged.
+  return append_to_run_log(settings.log_file_name, output_name);
 }
