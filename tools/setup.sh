@@ -1,36 +1,85 @@
 #!/usr/bin/env bash
-# Installs what building and testing need, once: the Debian packages that are
-# missing and the locales the tests run under. Safe to run again.
+# Installs what one kind of work needs, once: the Debian packages that are
+# missing, the locales the tests run under and the npm JUnit consumer. Safe
+# to run again; each Makefile target names only the groups it needs.
+#
+#   tools/setup.sh [build] [test] [fuzz] [package] [chroot] ...   (default: build)
+#
+#   build    compiler, CMake, Qt, libxml2 and libxslt: the converter and pages
+#   test     unit-test library, locales, xmllint/xsltproc, valgrind, Chromium,
+#            man, python3 (local HTTP server), Node with the JUnit consumer,
+#            and what the package check needs
+#   fuzz     clang and its fuzzing runtime
+#   package  what cpack needs to make the Debian package
+#   chroot   debootstrap, for installing the package into a fresh Debian root
 set -euo pipefail
 
-packages=(
-  cmake ninja-build g++ make pkg-config
-  qt6-base-dev qt6-l10n-tools
-  libgtest-dev libbenchmark-dev
-  locales libxml2-utils xsltproc valgrind time
-  clang libclang-rt-14-dev
-  chromium man-db groff-base fonts-dejavu-core
-)
+root=$(cd "$(dirname "$0")/.." && pwd)
+groups=("$@")
+((${#groups[@]})) || groups=(build)
+
+build_packages=(cmake ninja-build g++ make pkg-config qt6-base-dev qt6-l10n-tools
+                libxml2-dev libxslt1-dev)
+package_packages=(dpkg-dev file fakeroot)
+test_packages=(libgtest-dev libbenchmark-dev locales libxml2-utils xsltproc valgrind time
+               chromium fonts-dejavu-core man-db groff-base python3 lintian
+               "${package_packages[@]}")
+fuzz_packages=(clang libclang-rt-14-dev)
+chroot_packages=(debootstrap "${package_packages[@]}")
+
+wanted=()
+want_node=0
+want_locales=0
+for group in "${groups[@]}"; do
+  case $group in
+    build) wanted+=("${build_packages[@]}") ;;
+    test) wanted+=("${build_packages[@]}" "${test_packages[@]}"); want_node=1; want_locales=1 ;;
+    fuzz) wanted+=("${fuzz_packages[@]}") ;;
+    package) wanted+=("${build_packages[@]}" "${package_packages[@]}") ;;
+    chroot) wanted+=("${chroot_packages[@]}") ;;
+    *) echo "setup: unknown group '$group' (build, test, fuzz, package, chroot)" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
-for package in "${packages[@]}"; do
+for package in "${wanted[@]}"; do
   status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
   [[ "$status" == "install ok installed" ]] || missing+=("$package")
 done
+# A Node from elsewhere may bring its own npm; Debian's is needed only when
+# there is none.
+if ((want_node)) && ! command -v npm >/dev/null; then
+  missing+=(nodejs npm)
+fi
 
 as_root() {
   if [[ $(id -u) -eq 0 ]]; then "$@"; else sudo "$@"; fi
 }
 
 if ((${#missing[@]})); then
+  mapfile -t missing < <(printf '%s\n' "${missing[@]}" | sort -u)
   echo "setup: installing ${missing[*]}"
-  as_root apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive as_root apt-get install -y -qq --no-install-recommends \
-    "${missing[@]}" >/dev/null
+  # Other builds on the same machine may hold the package lock for a while.
+  as_root apt-get -o DPkg::Lock::Timeout=900 update -qq
+  DEBIAN_FRONTEND=noninteractive as_root apt-get -o DPkg::Lock::Timeout=900 install -y -qq \
+    --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
-# Locales under which the tests check encodings and translations.
-have_locale() { locale -a 2>/dev/null | tr 'A-Z' 'a-z' | tr -d '-' | grep -qx "$1"; }
-have_locale fr_fr.utf8 || as_root localedef -i fr_FR -f UTF-8 fr_FR.UTF-8
-have_locale fr_fr.iso88591 || as_root localedef -i fr_FR -f ISO-8859-1 fr_FR.ISO-8859-1
+if ((want_locales)); then
+  # Locales under which the tests check encodings and translations.
+  have_locale() { locale -a 2>/dev/null | tr 'A-Z' 'a-z' | tr -d '-' | grep -qx "$1"; }
+  have_locale fr_fr.utf8 || as_root localedef -i fr_FR -f UTF-8 fr_FR.UTF-8
+  have_locale fr_fr.iso88591 || as_root localedef -i fr_FR -f ISO-8859-1 fr_FR.ISO-8859-1
+fi
+
+if ((want_node)); then
+  # The JUnit consumer that reads back what the companion writes, at a fixed
+  # version, beside the build directories (ignored by git).
+  consumer=$root/build-node/node_modules/junit2json
+  if [[ ! -f $consumer/package.json ]]; then
+    echo "setup: installing junit2json from npm"
+    mkdir -p "$root/build-node"
+    npm install --silent --no-audit --no-fund --prefix "$root/build-node" junit2json@4.0.0 >/dev/null
+  fi
+fi
 exit 0
