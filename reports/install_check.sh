@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch prefix and checks that the installation
 # is complete and usable: the program finds its French catalogue through
-# ZORVEXDIR set to the prefix.
+# ZORVEXDIR set to the prefix, and the companion finds its style sheets in
+# the installation it belongs to, without ZORVEXDIR.
 # Usage: install_check.sh CMAKE BUILD_DIR
 set -euo pipefail
 cmake=$1
@@ -12,11 +13,23 @@ status=0
 
 "$cmake" --install "$build" --prefix "$prefix" >"$prefix/install.log"
 
-for file in bin/trepgen lib/locale/trepgen_fr.qm lib/reports/testreq_report.xsl \
-            share/man/man1/trepgen.1; do
+for file in bin/trepgen bin/trepgen-html lib/locale/trepgen_fr.qm lib/reports/testreq_report.xsl \
+            lib/reports/testreq_index.xsl lib/reports/testreq_common.xsl lib/reports/testreq_junit.xsl \
+            lib/reports/testreq_report.css share/man/man1/trepgen.1 share/man/man1/trepgen-html.1; do
   [[ -f "$prefix/$file" ]] || { echo "not installed: $file" >&2; status=1; }
 done
-[[ -x "$prefix/bin/trepgen" ]] || { echo "not executable: bin/trepgen" >&2; status=1; }
+for program in trepgen trepgen-html; do
+  [[ -x "$prefix/bin/$program" ]] || { echo "not executable: bin/$program" >&2; status=1; }
+done
+
+# The installed companion renders a report with the installed style sheets.
+report=$(cd "$(dirname "$0")/.." && pwd)/examples/stack.expected.req.xml
+if env -u ZORVEXDIR "$prefix/bin/trepgen-html" -o "$prefix/pages" "$report" 2>"$prefix/html.err"; then
+  grep -q 'Failed tests (2)' "$prefix/pages/stack.expected.html" || { echo "installed page lacks its failed tests" >&2; status=1; }
+else
+  echo "installed trepgen-html failed: $(cat "$prefix/html.err")" >&2
+  status=1
+fi
 
 # Without argument: banner and usage line, in French, on the standard error
 # stream only; exit status 255.

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# The manual page renders without a single warning, with man and with groff's
-# full warning set, and holds its sections, options and exit statuses.
-# Usage: manpage_check.sh MANUAL_PAGE
+# A manual page renders without a single warning, with man and with groff's
+# full warning set, and holds its sections, options and exit statuses: each
+# line of PATTERNS is an extended regular expression that some line of the
+# page rendered 80 columns wide must match.
+# Usage: manpage_check.sh MANUAL_PAGE PATTERNS
 set -euo pipefail
 page=$1
+patterns=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 status=0
@@ -18,24 +21,8 @@ for log in man groff; do
   fi
 done
 
-# Section headings start the line; entries of a tagged list are indented.
 while IFS= read -r pattern; do
   grep -Eq -- "$pattern" "$work/page.txt" || { echo "not in the page: $pattern" >&2; status=1; }
-done <<'EOF'
-^SYNOPSIS$
-^ +trepgen \[-ooutfile\] \[-hheaderfile\] \[-llogfile\] \[-v\] \[-e\] file\.rod \.\.\.$
-^OPTIONS$
-^ +-ooutfile$
-^ +-v +Verbose
-^FILES$
-^ +file\.req\.xml\.tmp$
-^ENVIRONMENT$
-^ +ZORVEXDIR$
-^EXIT STATUS$
-^ +0 +All arguments were processed
-^ +255 +No argument at all
-^ +7 +ZORVEXDIR is unset or empty\.$
-^EXAMPLES$
-EOF
+done <"$patterns"
 
 exit $status

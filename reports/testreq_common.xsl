@@ -78,7 +78,7 @@
     <l k="traceability" en="Requirement traceability" fr="Traçabilité des exigences"/>
     <l k="unreadable" en="not readable" fr="illisible"/>
     <l k="no-report" en="No report." fr="Aucun rapport."/>
-    <l k="rendered" en="Rendered by trepgen-html from" fr="Rendu par trepgen-html à partir de"/>
+    <l k="rendered" en="Rendered by testreq_report.xsl from the report of" fr="Rendu par testreq_report.xsl à partir du rapport de"/>
     <l k="REPORT_NAME" en="Report name" fr="Nom du rapport"/>
     <l k="VERSION" en="Version" fr="Version"/>
     <l k="TOOL_VERSION" en="Tool version" fr="Version de l’outil"/>
