@@ -1,31 +1,45 @@
-# One entry for people and CI. Every target first installs what is missing.
+# One entry for people and CI. Every target first installs what it needs
+# (tools/setup.sh with its groups) and builds with two jobs.
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 PREFIX ?= /usr/local
+JOBS ?= 2
 
-.PHONY: all setup build demo check check-asan bench fuzz install package clean
+.PHONY: all setup build demo check check-asan bench fuzz install package package-check clean
 
 all: build
 
 setup:
-	@tools/setup.sh
+	@tools/setup.sh build test fuzz package chroot
 
-build: setup
+# The converter, the companion and the unit tests; no browser, valgrind or
+# fuzzing runtime needed.
+build:
+	@tools/setup.sh build
 	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
-	@cmake --build $(BUILD)
+	@cmake --build $(BUILD) --parallel $(JOBS)
 
-demo: build
+# The converter and the companion only, then the example converted and rendered.
+demo:
+	@tools/setup.sh build
+	@test -f $(BUILD)/CMakeCache.txt || cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DTREPGEN_TESTS=OFF >/dev/null
+	@cmake --build $(BUILD) --parallel $(JOBS) --target trepgen trepgen-html catalogues report_style_sheet
 	@tools/demo.sh $(BUILD)
 
-check: build
+# Everything CI runs, with compiler warnings as errors.
+check:
+	@tools/setup.sh build test fuzz package
+	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DTREPGEN_TESTS=ON -DTREPGEN_WERROR=ON >/dev/null
+	@cmake --build $(BUILD) --parallel $(JOBS)
 	@cd $(BUILD) && ctest --output-on-failure -j2
 	@$(MAKE) --no-print-directory check-asan
 	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=30
 
-check-asan: setup
-	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTREPGEN_SANITIZE=ON >/dev/null
-	@cmake --build $(ASAN_BUILD)
+check-asan:
+	@tools/setup.sh build test
+	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTREPGEN_SANITIZE=ON -DTREPGEN_WERROR=ON >/dev/null
+	@cmake --build $(ASAN_BUILD) --parallel $(JOBS)
 	@cd $(ASAN_BUILD) && ctest --output-on-failure -j2 -LE no-asan
 
 bench: build
@@ -33,14 +47,21 @@ bench: build
 
 # Each fuzz target runs this long; `make check` gives each 30 seconds.
 FUZZ_SECONDS ?= 1800
-fuzz: setup
+fuzz:
+	@tools/setup.sh fuzz
 	@fuzz/run.sh $(FUZZ_SECONDS)
 
 install: build
 	@cmake --install $(BUILD) --prefix $(PREFIX)
 
 package: build
+	@tools/setup.sh package
 	@cd $(BUILD) && cpack
+
+# The package installed into a fresh Debian root made with debootstrap.
+package-check: build
+	@tools/setup.sh package chroot
+	@reports/package_chroot.sh $(BUILD) .
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Converts the bundled example run and says where its report is.
+# Converts the bundled example run, renders it with the companion and says
+# which page to open.
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -8,9 +9,8 @@ mkdir -p "$out"
 cp "$root/examples/stack.rod" "$root/examples/stack_env.txt" "$out/"
 cd "$out"
 ZORVEXDIR="$build" "$build/trepgen" -e -hstack_env.txt -ldemo.log stack.rod
+"$build/trepgen-html" -o html --junit stack.junit.xml stack.req.xml
 echo "Report: $out/stack.req.xml"
-stylesheet="$build/lib/reports/testreq_report.xsl"
-if [[ -f "$stylesheet" ]] && command -v xsltproc >/dev/null; then
-  xsltproc -o stack.html "$stylesheet" stack.req.xml
-  echo "Page:   $out/stack.html"
-fi
+echo "JUnit:  $out/stack.junit.xml"
+echo "Open this page in a browser: $out/html/stack.html"
+echo "  (all reports: $out/html/index.html)"

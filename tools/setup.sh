@@ -5,10 +5,10 @@
 #
 #   tools/setup.sh [build] [test] [fuzz] [package] [chroot] ...   (default: build)
 #
-#   build    compiler, CMake, Qt, libxml2 and libxslt: the converter and pages
-#   test     unit-test library, locales, xmllint/xsltproc, valgrind, Chromium,
-#            man, python3 (local HTTP server), Node with the JUnit consumer,
-#            and what the package check needs
+#   build    compiler, CMake, Qt, libxml2, libxslt and the unit-test library
+#   test     locales, xmllint/xsltproc, valgrind, Chromium, man, python3 (the
+#            local HTTP server), Node with the JUnit consumer, lintian and what
+#            cpack needs
 #   fuzz     clang and its fuzzing runtime
 #   package  what cpack needs to make the Debian package
 #   chroot   debootstrap, for installing the package into a fresh Debian root
@@ -19,9 +19,9 @@ groups=("$@")
 ((${#groups[@]})) || groups=(build)
 
 build_packages=(cmake ninja-build g++ make pkg-config qt6-base-dev qt6-l10n-tools
-                libxml2-dev libxslt1-dev)
+                libxml2-dev libxslt1-dev libgtest-dev)
 package_packages=(dpkg-dev file fakeroot)
-test_packages=(libgtest-dev libbenchmark-dev locales libxml2-utils xsltproc valgrind time
+test_packages=(locales libxml2-utils xsltproc valgrind time
                chromium fonts-dejavu-core man-db groff-base python3 lintian
                "${package_packages[@]}")
 fuzz_packages=(clang libclang-rt-14-dev)
