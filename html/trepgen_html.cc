@@ -24,7 +24,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <set>
@@ -148,7 +147,14 @@ struct ReadError {
 
 ReadError* current_read_error = nullptr;
 
-void record_error(void*, xmlErrorPtr error) {
+// libxml2 2.12 made the error of the handler const.
+#if LIBXML_VERSION >= 21200
+using ErrorArgument = const xmlError*;
+#else
+using ErrorArgument = xmlErrorPtr;
+#endif
+
+void record_error(void*, ErrorArgument error) {
   if (current_read_error == nullptr || current_read_error->seen || error == nullptr) return;
   current_read_error->seen = true;
   current_read_error->line = error->line;
@@ -170,8 +176,17 @@ struct StyleFree {
 };
 using Style = std::unique_ptr<xsltStylesheet, StyleFree>;
 
-// Reads a report as xsltproc does; on failure *error tells why.
+// Reads a report with the options xsltproc reads it with; on failure
+// `error` tells why.
 Doc read_report(const std::string& file, ReadError& error) {
+  // A file that cannot be opened is not a question of XML.
+  if (std::FILE* probe = std::fopen(file.c_str(), "rb"); probe != nullptr) {
+    std::fclose(probe);
+  } else {
+    error.seen = true;
+    error.message = std::string(tr("cannot be read: ", "illisible : ")) + std::strerror(errno);
+    return nullptr;
+  }
   current_read_error = &error;
   xmlSetStructuredErrorFunc(nullptr, record_error);
   Doc doc(xmlReadFile(file.c_str(), nullptr, XSLT_PARSE_OPTIONS | XML_PARSE_NONET));
@@ -424,9 +439,6 @@ int main(int argc, char** argv) {
   }
   xmlInitParser();
   exsltRegisterAll();
-  // As xsltproc: entities replaced, default attributes of a DTD applied.
-  xmlSubstituteEntitiesDefault(1);
-  xmlLoadExtDtdDefaultValue = XML_DETECT_IDS | XML_COMPLETE_ATTRS;
   int status = run(*options);
   xsltCleanupGlobals();
   xmlCleanupParser();

@@ -60,17 +60,20 @@ printf '%s\n' '<?xml version="1.0" encoding="utf-8"?>' '<RUN TESTSUITE_PATH="" A
 printf '%s\n' '<?xml version="1.0" encoding="utf-8"?>' '<RUN STATUS="KO">' '<SERVICE NAME="x">' '</RUN>' \
   >"$work/broken.req.xml"
 
-# 1. A run over all of them: the broken one is named with its line, the
-# others are rendered, and the status is 1 at the end.
+# 1. A run over all of them and a missing one: the broken one is named with
+# its line, the missing one with the reason, the others are rendered, and
+# the status is 1 at the end.
 set +e
 "$html" -o "$work/out" "$example" "$sample" "$work/broken.req.xml" "$work/order.req.xml" \
-  "$work/empty.req.xml" >"$work/stdout" 2>"$work/stderr"
+  "$work/empty.req.xml" "$work/missing.req.xml" >"$work/stdout" 2>"$work/stderr"
 code=$?
 set -e
 [[ $code -eq 1 ]] || fail "exit status $code with a broken report, expected 1"
 grep -Eq "^trepgen-html: $work/broken.req.xml:4: not well-formed: .*SERVICE" "$work/stderr" ||
   fail "no message naming the broken report and its line: $(cat "$work/stderr")"
-[[ $(wc -l <"$work/stderr") -eq 1 ]] || fail "more than one message: $(cat "$work/stderr")"
+grep -Fxq "trepgen-html: $work/missing.req.xml: cannot be read: No such file or directory" "$work/stderr" ||
+  fail "no message naming the missing report: $(cat "$work/stderr")"
+[[ $(wc -l <"$work/stderr") -eq 2 ]] || fail "other messages than the two expected: $(cat "$work/stderr")"
 [[ ! -s "$work/stdout" ]] || fail "unexpected standard output: $(cat "$work/stdout")"
 for page in stack.expected.html sample.html order.html empty.html index.html testreq_report.css; do
   [[ -s "$work/out/$page" ]] || fail "not written: $page"
@@ -164,7 +167,7 @@ LINES
 # requirements across the reports, KO first, each holder linked.
 page_text "$work/out/index.html" >"$work/index.txt"
 expect_lines "$work/index.txt" <<LINES || status=1
-Reports|5|
+Reports|6|
 Tests|10|
 Passed|6|
 Failed|4|
