@@ -48,7 +48,7 @@ bench: build
 # Each fuzz target runs this long; `make check` gives each 30 seconds.
 FUZZ_SECONDS ?= 1800
 fuzz:
-	@tools/setup.sh fuzz
+	@tools/setup.sh build fuzz
 	@fuzz/run.sh $(FUZZ_SECONDS)
 
 install: build
