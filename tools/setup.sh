@@ -7,7 +7,7 @@ packages=(
   cmake ninja-build g++ make pkg-config
   qt6-base-dev qt6-l10n-tools
   libgtest-dev libbenchmark-dev
-  locales libxml2-utils xsltproc valgrind time
+  locales libxml2-dev libxml2-utils xsltproc valgrind time
   clang libclang-rt-14-dev
   chromium man-db groff-base fonts-dejavu-core
 )
