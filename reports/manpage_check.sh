@@ -23,16 +23,19 @@ while IFS= read -r pattern; do
   grep -Eq -- "$pattern" "$work/page.txt" || { echo "not in the page: $pattern" >&2; status=1; }
 done <<'EOF'
 ^SYNOPSIS$
-^ +trepgen \[-ooutfile\] \[-hheaderfile\] \[-llogfile\] \[-v\] \[-e\] file\.rod \.\.\.$
+^ +trepgen \[-ooutfile\] \[-hheaderfile\] \[-llogfile\] \[-v\] \[-e\] \[--\] file\.rod
+^ +trepgen --help \| --version$
 ^OPTIONS$
 ^ +-ooutfile$
 ^ +-v +Verbose
+^ +-- +Ends the options
 ^FILES$
-^ +file\.req\.xml\.tmp$
+^ +file\.req\.xml\.XXXXXX\.tmp$
 ^ENVIRONMENT$
 ^ +ZORVEXDIR$
 ^EXIT STATUS$
-^ +0 +All arguments were processed
+^ +0 +Every ROD file named got its report in place
+^ +1 +At least one ROD file got no report in place
 ^ +255 +No argument at all
 ^ +7 +ZORVEXDIR is unset or empty\.$
 ^EXAMPLES$
