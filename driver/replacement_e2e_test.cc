@@ -84,6 +84,21 @@ TEST(ReplacementTest, HostileTargetsAndCommandLines) {
   }
 }
 
+// Another user's file at the old temporary name, not writable by this one:
+// neither read, written, nor in the way.
+TEST(ReplacementTest, FilePlantedAtTheOldTemporaryName) {
+  TempDir dir;
+  fs::permissions(dir.path(), fs::perms(0777));
+  write_file(dir / "a.rod", rod("a"));
+  write_file(dir / "a.req.xml.tmp", "planted\n");
+  fs::permissions(dir / "a.req.xml.tmp", fs::perms(0644));
+  ToolResult r = run_tool({.args = {"a.rod"}, .cwd = dir.path(), .as_nobody = true});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(read_file(dir / "a.req.xml.tmp"), "planted\n");
+  EXPECT_NE(read_file(dir / "a.req.xml").find("comment of a"), std::string::npos);
+  EXPECT_EQ(files_in(dir.path()), (std::set<std::string>{"a.rod", "a.req.xml", "a.req.xml.tmp"}));
+}
+
 TEST(ReplacementTest, DevicesAndPipesAreWrittenDirectly) {
   TempDir dir;
   write_file(dir / "a.rod", rod("a"));
