@@ -95,6 +95,10 @@ ToolProcess::ToolProcess(const ToolRun& run) {
       {"PATH", "/usr/bin:/bin"},
       {"LANG", "C.UTF-8"},
       {"ZORVEXDIR", tool_build_dir().string()},
+      // In a sanitizer build a finding must not pass for the tool's own
+      // status 1.
+      {"ASAN_OPTIONS", "exitcode=86"},
+      {"UBSAN_OPTIONS", "exitcode=86:print_stacktrace=1"},
   };
   for (const auto& [name, value] : run.env) env[name] = value;
   std::vector<std::string> env_text;
