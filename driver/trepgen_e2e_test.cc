@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "testsupport/tool_run.h"
 
@@ -168,3 +171,62 @@ TEST(EncodingTest, LocalEightBitFollowsTheLocale) {
 }
 
 }  // namespace
+
+TEST(HelpTest, HelpAndVersionEndTheRunBeforeAnyFile) {
+  const std::string english_help =
+      "Usage: (trepgen) [-o<outfile>] [-h<headerfile>] [-l<logfile>] filename.rod\n"
+      "  -o<outfile>     write every report under this name\n"
+      "  -h<headerfile>  add the key=value lines of this file as environment information\n"
+      "  -l<logfile>     append a line \"REQ <report>\" to this file for every report in place\n"
+      "  -v              echo the requirements on the standard output\n"
+      "  -e              write the elements of each test as entries of their own\n"
+      "  --              end of the options: every later argument is a ROD file\n"
+      "  --help          print this help and exit\n"
+      "  --version       print the name and version and exit\n";
+  struct Case {
+    std::vector<std::string> args;
+    std::map<std::string, std::optional<std::string>> env;
+    std::string out;
+  } cases[] = {
+      {{"--help"}, {}, english_help},
+      {{"a.rod", "-lrun.log", "--help"}, {}, english_help},
+      {{"--version", "a.rod"}, {}, "trepgen 8.3.0.1.342.020\n"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    write_file(dir / "a.rod", "XANTO ProvKit ROD: 1.1.0\nNS s\nNT t\n");
+    ToolResult r =
+        run_tool({.program_name = "trepgen", .args = c.args, .cwd = dir.path(), .env = c.env});
+    EXPECT_EQ(r.status, 0) << c.args[0];
+    EXPECT_EQ(r.out, c.out) << c.args[0];
+    EXPECT_EQ(r.err, "") << c.args[0];
+    EXPECT_FALSE(fs::exists(dir / "a.req.xml"));
+    EXPECT_FALSE(fs::exists(dir / "run.log"));
+  }
+  // The installation is checked first, as for every run.
+  TempDir dir;
+  ToolResult unset = run_tool({.args = {"--version"}, .env = {{"ZORVEXDIR", std::nullopt}}});
+  EXPECT_EQ(unset.status, 7);
+  EXPECT_EQ(unset.out, "");
+  // After "--" it is a file name like any other.
+  ToolResult r = run_tool({.args = {"--", "--help"}, .cwd = dir.path()});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "Zorvex-E-IMPOUVFIC: xntrod: Unable to open file \"--help\".\n");
+}
+
+TEST(HelpTest, FrenchHelpAndRefusal) {
+  TempDir dir;
+  write_file(dir / "a.rod", "XANTO ProvKit ROD: 1.1.0\nNS s\nNT t\n");
+  ToolResult r = run_tool({.args = {"--help"}, .env = {{"LANG", "fr_FR.UTF-8"}}});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.out.find("\n  -l<fichier_journal>  ajoute \xC3\xA0 ce fichier une ligne \"REQ "
+                       "<rapport>\" pour chaque rapport en place\n  -v                   "),
+            std::string::npos)
+      << r.out;
+  r = run_tool({.args = {"-oa.rod", "a.rod"}, .cwd = dir.path(), .env = {{"LANG", "fr_FR.UTF-8"}}});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err,
+            "xntxrd : Le rapport \"a.rod\" est un fichier d'entr\xC3\xA9" "e, il n'est pas "
+            "\xC3\xA9" "crit.\n");
+}

@@ -84,19 +84,21 @@ std::optional<std::tuple<ino_t, long, long, off_t>> identity(const fs::path& pat
 
 }  // namespace
 
-ToolResult run_tool(const ToolRun& run) {
-  std::vector<std::pair<fs::path, decltype(identity({}))>> reports;
+ToolProcess::ToolProcess(const ToolRun& run) {
   if (run.check_reports)
-    for (const fs::path& name : report_names(run)) reports.emplace_back(name, identity(name));
+    for (const fs::path& name : report_names(run)) reports_.emplace_back(name, identity(name));
 
-  TempDir capture;
-  const fs::path out_path = capture / "stdout";
-  const fs::path err_path = capture / "stderr";
+  const fs::path out_path = capture_ / "stdout";
+  const fs::path err_path = capture_ / "stderr";
 
   std::map<std::string, std::optional<std::string>> env = {
       {"PATH", "/usr/bin:/bin"},
       {"LANG", "C.UTF-8"},
       {"ZORVEXDIR", tool_build_dir().string()},
+      // In a sanitizer build a finding must not pass for the tool's own
+      // status 1.
+      {"ASAN_OPTIONS", "exitcode=86"},
+      {"UBSAN_OPTIONS", "exitcode=86:print_stacktrace=1"},
   };
   for (const auto& [name, value] : run.env) env[name] = value;
   std::vector<std::string> env_text;
@@ -107,8 +109,8 @@ ToolResult run_tool(const ToolRun& run) {
                                                             : run.program_name};
   args.insert(args.end(), run.args.begin(), run.args.end());
 
-  pid_t child = fork();
-  if (child == 0) {
+  pid_ = fork();
+  if (pid_ == 0) {
     std::vector<char*> argv, envp;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -121,23 +123,39 @@ ToolResult run_tool(const ToolRun& run) {
     dup2(out, 1);
     dup2(err, 2);
     if (!run.cwd.empty() && chdir(run.cwd.c_str()) != 0) _exit(126);
-    if (run.file_size_limit > 0) {
-      // Writes past the limit then fail with EFBIG instead of killing.
-      signal(SIGXFSZ, SIG_IGN);
-      rlimit limit{static_cast<rlim_t>(run.file_size_limit),
-                   static_cast<rlim_t>(run.file_size_limit)};
-      setrlimit(RLIMIT_FSIZE, &limit);
+    // Writes past the limit fail (the tool itself must not die of SIGXFSZ).
+    for (auto [resource, value] : {std::pair{RLIMIT_FSIZE, run.file_size_limit},
+                                   std::pair{RLIMIT_AS, run.address_space_limit}}) {
+      if (value <= 0) continue;
+      rlimit limit{static_cast<rlim_t>(value), static_cast<rlim_t>(value)};
+      setrlimit(resource, &limit);
     }
+    // Root passes every permission check; "nobody" does not.
+    if (run.as_nobody && getuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(125);
     execve(tool_binary().c_str(), argv.data(), envp.data());
     _exit(127);
   }
+}
+
+ToolProcess::~ToolProcess() {
+  if (pid_ > 0) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+}
+
+void ToolProcess::signal(int signal_number) { kill(pid_, signal_number); }
+
+ToolResult ToolProcess::finish() {
   int status = 0;
-  waitpid(child, &status, 0);
+  waitpid(pid_, &status, 0);
+  pid_ = -1;
   ToolResult result;
   result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  result.out = read_file(out_path);
-  result.err = read_file(err_path);
-  for (const auto& [name, before] : reports) {
+  result.out = read_file(capture_ / "stdout");
+  result.err = read_file(capture_ / "stderr");
+  if (result.status >= 128) return result;  // killed: the report may be the older one
+  for (const auto& [name, before] : reports_) {
     const auto after = identity(name);
     if (!after || after == before) continue;
     if (std::string problem = report_problem(name); !problem.empty())
@@ -145,3 +163,5 @@ ToolResult run_tool(const ToolRun& run) {
   }
   return result;
 }
+
+ToolResult run_tool(const ToolRun& run) { return ToolProcess(run).finish(); }

@@ -19,6 +19,8 @@ fi
 "$generator" --seed 7 --count "$count" "$work"
 
 export ZORVEXDIR=$build HOME=/home/hostile
+# A sanitizer finding (sanitizer build) must not pass for status 1.
+export ASAN_OPTIONS=exitcode=86 UBSAN_OPTIONS=exitcode=86:print_stacktrace=1
 export TREPGEN_HOSTILE=$'\x01<&">\xe9\xc3\xa9\xef\xbf\xbf'
 locales=(C.UTF-8 fr_FR.ISO-8859-1 C)
 options=("" -e -v "-e -v")

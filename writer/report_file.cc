@@ -9,6 +9,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 #include "text/local_encoding.h"
 #include "text/tool_messages.h"
@@ -65,6 +67,25 @@ std::string temporary_template(const std::string& output_name) {
          std::string(kUnique);
 }
 
+// The names of the process's own descriptors. Through a file they would be
+// replaced like any report, which with a redirected standard output turns
+// /dev/stdout itself into a regular file; the descriptor is written instead,
+// at its own position and in its own mode, as shells and pipelines expect.
+int descriptor_of_name(std::string_view name) {
+  if (name == "/dev/stdout") return STDOUT_FILENO;
+  if (name == "/dev/stderr") return STDERR_FILENO;
+  for (std::string_view directory : {"/dev/fd/", "/proc/self/fd/"}) {
+    if (!name.starts_with(directory)) continue;
+    const std::string_view digits = name.substr(directory.size());
+    if (digits.empty() || digits.size() > 9 ||
+        digits.find_first_not_of("0123456789") != std::string_view::npos) {
+      return -1;
+    }
+    return std::stoi(std::string(digits));
+  }
+  return -1;
+}
+
 void report_input_refused(const std::string& output_name) {
   const QString message =
       QCoreApplication::translate("Error message for the trepgen tool",
@@ -88,6 +109,15 @@ bool ReportFile::create(ReportStream& stream, const RunSettings& settings) {
   if (exists && settings.rod_files.contains(target.st_dev, target.st_ino)) {
     report_input_refused(output_name_);
     return false;
+  }
+  if (const int descriptor = descriptor_of_name(output_name_); descriptor >= 0) {
+    fd_ = fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
+    if (fd_ < 0) {
+      xrd_error_report(1, output_name_.c_str());
+      return false;
+    }
+    stream.attach(fd_);
+    return true;
   }
   if (exists && !S_ISREG(target.st_mode) && !S_ISDIR(target.st_mode)) {
     // A device, FIFO or socket is no file to replace: -o/dev/stdout writes

@@ -31,7 +31,7 @@ class Echo {
   explicit Echo(bool on) : on_(on) {}
   bool on() const { return on_; }
   void put(std::string_view text) const {
-    if (on_) std::fwrite(text.data(), 1, text.size(), stdout);
+    if (on_ && !text.empty()) std::fwrite(text.data(), 1, text.size(), stdout);
   }
 
  private:

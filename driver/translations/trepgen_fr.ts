@@ -38,6 +38,54 @@
         <translation>Utilisation : (%1) [-o&lt;fichier_sortie&gt;] [-h&lt;fichier_entete&gt;] [-l&lt;fichier_journal&gt;] fichier.rod
 </translation>
     </message>
+    <message>
+        <source>  -o&lt;outfile&gt;     write every report under this name
+</source>
+        <translation>  -o&lt;fichier_sortie&gt;   écrit chaque rapport sous ce nom
+</translation>
+    </message>
+    <message>
+        <source>  -h&lt;headerfile&gt;  add the key=value lines of this file as environment information
+</source>
+        <translation>  -h&lt;fichier_entete&gt;   ajoute les lignes clé=valeur de ce fichier aux informations d&apos;environnement
+</translation>
+    </message>
+    <message>
+        <source>  -l&lt;logfile&gt;     append a line &quot;REQ &lt;report&gt;&quot; to this file for every report in place
+</source>
+        <translation>  -l&lt;fichier_journal&gt;  ajoute à ce fichier une ligne &quot;REQ &lt;rapport&gt;&quot; pour chaque rapport en place
+</translation>
+    </message>
+    <message>
+        <source>  -v              echo the requirements on the standard output
+</source>
+        <translation>  -v                   affiche les exigences sur la sortie standard
+</translation>
+    </message>
+    <message>
+        <source>  -e              write the elements of each test as entries of their own
+</source>
+        <translation>  -e                   écrit les éléments de chaque test comme des entrées distinctes
+</translation>
+    </message>
+    <message>
+        <source>  --              end of the options: every later argument is a ROD file
+</source>
+        <translation>  --                   fin des options : chaque argument suivant est un fichier ROD
+</translation>
+    </message>
+    <message>
+        <source>  --help          print this help and exit
+</source>
+        <translation>  --help               affiche cette aide et termine
+</translation>
+    </message>
+    <message>
+        <source>  --version       print the name and version and exit
+</source>
+        <translation>  --version            affiche le nom et la version et termine
+</translation>
+    </message>
 </context>
 <context>
     <name>Error message for the trepgen tool</name>
@@ -53,6 +101,13 @@
 </source>
         <comment>%1 is the file name of the tool involved, %2 a name of file</comment>
         <translation>%1 : Impossible d&apos;ouvrir le fichier &quot;%2&quot;.
+</translation>
+    </message>
+    <message>
+        <source>%1: Report &quot;%2&quot; is an input file, not written.
+</source>
+        <comment>%1 is the file name of the tool involved, %2 a name of file</comment>
+        <translation>%1 : Le rapport &quot;%2&quot; est un fichier d&apos;entrée, il n&apos;est pas écrit.
 </translation>
     </message>
     <message>
