@@ -171,10 +171,10 @@ Reports|6|
 Tests|10|
 Passed|6|
 Failed|4|
-stack|KO|4|2|2|50%|
-stack|KO|4|3|1|75%|
-order|KO|2|1|1|50%|
-empty.html|OK|0|0|0|n/a|
+stack stack.expected.html|KO|4|2|2|50%|
+stack sample.html|KO|4|3|1|75%|
+order order.html|KO|2|1|1|50%|
+empty.html empty.html|OK|0|0|0|n/a|
 $work/broken.req.xml|KO|not readable: 4: not well-formed: Opening and ending tag mismatch: SERVICE line 3 and RUN|
 Total|KO|10|6|4|60%|
 REQ_PUSH_1|KO|stack: push / push_one stack: push / push_full|

@@ -180,6 +180,9 @@
         <a href="{@PAGE}">
           <xsl:call-template name="report-title"><xsl:with-param name="run" select="$run"/></xsl:call-template>
         </a>
+        <!-- Runs of one module share a name; their pages do not. -->
+        <xsl:text> </xsl:text>
+        <span class="page"><xsl:value-of select="@PAGE"/></span>
       </td>
       <td><xsl:call-template name="badge"><xsl:with-param name="status" select="$run/@STATUS"/></xsl:call-template></td>
       <td class="num"><xsl:value-of select="$total"/></td>
