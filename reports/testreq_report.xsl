@@ -154,11 +154,17 @@
               </thead>
               <tbody>
                 <xsl:for-each select="$failed">
-                  <xsl:variable name="service-anchor">
-                    <xsl:call-template name="anchor"><xsl:with-param name="holder" select=".."/></xsl:call-template>
-                  </xsl:variable>
+                  <xsl:variable name="service-anchor" select="concat('s', count(../preceding-sibling::SERVICE) + 1)"/>
+                  <!-- The service once, beside all its failed tests. -->
+                  <xsl:variable name="first" select="not(preceding-sibling::TEST[@STATUS = 'KO'])"/>
                   <tr>
-                    <td><a href="#{$service-anchor}"><xsl:value-of select="../@NAME"/></a></td>
+                    <xsl:if test="$first">
+                      <td>
+                        <xsl:variable name="span" select="count(../TEST[@STATUS = 'KO'])"/>
+                        <xsl:if test="$span &gt; 1"><xsl:attribute name="rowspan"><xsl:value-of select="$span"/></xsl:attribute></xsl:if>
+                        <a href="#{$service-anchor}"><xsl:value-of select="../@NAME"/></a>
+                      </td>
+                    </xsl:if>
                     <td><a href="#{$service-anchor}-t{count(preceding-sibling::TEST) + 1}"><xsl:value-of select="@NAME"/></a></td>
                     <td>
                       <xsl:for-each select="ELEMENT[@STATUS != 'OK']">
