@@ -10,7 +10,8 @@
 #     page of the earlier style sheet is refused its inline styles there;
 #  4. a generated run of 400 services and 9,000 tests: its failed tests stand
 #     in the first screen and its page weighs less than half of the page of
-#     the earlier style sheet (reports/testdata/legacy_report.xsl).
+#     the earlier style sheet (reports/testdata/legacy_report.xsl);
+#  5. the example and the large run in a 480-pixel screen: no wider than it.
 # Screenshots are left in OUTPUT_DIR; the figures are printed.
 # Usage: browser_check.sh BUILD_DIR SOURCE_DIR OUTPUT_DIR
 set -euo pipefail
@@ -140,7 +141,7 @@ grep -q 'Content Security Policy' "$work/legacy.log" ||
 # page's height, and the weight against the earlier page.
 screenshot campaign_first_screen 1280 900 "file://$work/pages/campaign.html"
 dom measure "$base/measure.html?page=campaign.html" --virtual-time-budget=60000
-result=$(grep -o 'height=[0-9]* failed_rows=[0-9]* first_failed_bottom=-\?[0-9]*' "$work/measure.html" || true)
+result=$(grep -o 'height=[0-9]* width=[0-9]* failed_rows=[0-9]* first_failed_bottom=-\?[0-9]*' "$work/measure.html" || true)
 failed=$(grep -c '<TEST [^>]*STATUS="KO"' "$work/campaign.req.xml")
 new_bytes=$(stat -c %s "$work/pages/campaign.html")
 old_bytes=$(stat -c %s "$work/serve/legacy_campaign.html")
@@ -156,5 +157,13 @@ else
   ((bottom > 0 && bottom <= 900)) || fail "the first failed test is not in the first screen: $result"
 fi
 ((new_bytes * 2 < old_bytes)) || fail "page of $new_bytes bytes is not under half of $old_bytes"
+
+# 5. At 480 pixels nothing is wider than the screen: wide tables scroll in
+# their own box, long names wrap.
+for page in stack.expected.html campaign.html; do
+  dom "narrow_$page" "$base/measure.html?page=$page&width=480" --virtual-time-budget=60000
+  narrow=$(grep -o 'width=[0-9][0-9]*' "$work/narrow_$page.html" | head -1)
+  [[ "$narrow" == "width=480" ]] || fail "$page is ${narrow:-not measured} pixels wide in a 480-pixel screen"
+done
 
 exit $status
