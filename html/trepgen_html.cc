@@ -391,7 +391,11 @@ int run(const Options& options) {
     }
     if (pages) {
       std::string page = page_name(report, taken);
-      xmlSetProp(entry, BAD_CAST "PAGE", BAD_CAST page.c_str());
+      // The index links the page: a '#', '%' or blank in its name must not
+      // read as part of an address.
+      xmlChar* address = xmlURIEscapeStr(BAD_CAST page.c_str(), BAD_CAST "");
+      xmlSetProp(entry, BAD_CAST "PAGE", address);
+      xmlFree(address);
       Doc result(xsltApplyStylesheet(report_style.get(), doc.get(), params));
       if (!result || !save_result(result.get(), report_style.get(), fs::path(options.output_dir) / page)) {
         progress.before_message();

@@ -187,6 +187,10 @@ A_REQ|OK|order: alpha / a1|
 LINES
 grep -q 'href="sample.html#s1-t2" class="ko"' "$work/out/index.html" || fail "the index does not link a failed holder"
 grep -q 'href="stack.expected.html"' "$work/out/index.html" || fail "the index does not link a page"
+cp "$example" "$work/odd #1.req.xml"
+"$html" -o "$work/odd" "$work/odd #1.req.xml"
+[[ -s "$work/odd/odd #1.html" ]] || fail "no page for a report whose name holds a blank and a '#'"
+grep -q 'href="odd%20%231.html"' "$work/odd/index.html" || fail "the index links 'odd #1.html' unescaped"
 
 # 6. French labels under a French locale, whichever variable names it.
 for variables in "LANG=fr_FR.UTF-8" "LC_ALL=fr_FR.UTF-8 LANG=C" "LC_MESSAGES=fr_FR.UTF-8 LANG=en_US.UTF-8"; do
