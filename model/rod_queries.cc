@@ -33,11 +33,12 @@ auto with_positioned(RodNode* node, F&& get) -> decltype(get(rod_as<RodCheck>(no
 // immutable and shared, which makes it owned by every stub at no cost.
 constexpr const char* kStubDefaultText = "0";
 
-const char* value_text(RodNode* node, const char* RodCheck::*check_field,
-                       const char* RodStub::*stub_field) {
+const char* value_text(RodNode* node, RodText RodCheck::*check_field,
+                       RodText RodStub::*stub_field) {
   if (auto* check = rod_as<RodCheck>(node)) return check->*check_field;
   if (auto* stub = rod_as<RodStub>(node)) {
-    if (stub->*stub_field == nullptr) stub->*stub_field = kStubDefaultText;
+    if (static_cast<const char*>(stub->*stub_field) == nullptr)
+      stub->*stub_field = kStubDefaultText;
     return stub->*stub_field;
   }
   return nullptr;

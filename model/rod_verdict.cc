@@ -44,7 +44,7 @@ std::int32_t read_number(const char* text) {
 
 // A number text of one kind read as an integer; 0 for another kind.
 template <class T>
-std::int32_t number_of(RodNode* node, const char* T::*member) {
+std::int32_t number_of(RodNode* node, RodText T::*member) {
   T* typed = rod_as<T>(node);
   return typed != nullptr ? read_number(typed->*member) : 0;
 }
@@ -56,7 +56,7 @@ bool is_name_separator(char c) {
 }
 
 template <class T>
-RodNode* first_in_list(RodNode* node, const char* T::*key, const char* names) {
+RodNode* first_in_list(RodNode* node, RodText T::*key, const char* names) {
   for (; node != nullptr; node = rod_next(node)) {
     T* typed = rod_as<T>(node);
     if (typed != nullptr && rod_name_in_list(typed->*key, names)) return node;

@@ -106,8 +106,8 @@ struct RodParser {
   void on_note(std::string_view line, char mark);
   void on_abort(std::string_view line, bool whole_service);
   void on_end_of_test_body(std::string_view line);
-  void on_check_or_stub_value(std::string_view line, const char* RodCheck::*check_field,
-                              const char* RodStub::*stub_field);
+  void on_check_or_stub_value(std::string_view line, RodText RodCheck::*check_field,
+                              RodText RodStub::*stub_field);
   void on_label(std::string_view line);
 
   // What MO and BG close: every open node below the root and the coverage

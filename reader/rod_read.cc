@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "model/c_number.h"
+#include "model/rod_release.h"
 #include "reader/rod_codes.h"
 #include "reader/rod_diagnostics.h"
 #include "reader/rod_parser.h"
@@ -116,8 +117,11 @@ RodNode* rod_read(const char* file_name) {
   Header header = check_header(file_name, line_as_c_text(*first));
   if (header == Header::Refused) return nullptr;
 
+  // A tree that cannot grow ends the reading with std::bad_alloc; the
+  // holder frees what was built.
+  RodTree tree(rod_new_report());
   RodParser parser;
-  parser.root = rod_new_report();
+  parser.root = static_cast<RodReport*>(tree.get());
   parser.file_name = file_name;
   parser.root->rod_path = parser.root->arena.copy_text(file_name);
 
@@ -130,7 +134,7 @@ RodNode* rod_read(const char* file_name) {
     std::string_view text = line_as_c_text(*line, lines.nul_seen());
     if (!text.empty()) parser.dispatch(text);
   }
-  return parser.root;
+  return tree.release();
 }
 
 void RodParser::dispatch(std::string_view line) {
@@ -169,20 +173,28 @@ void RodParser::dispatch(std::string_view line) {
       if (open_service != nullptr) open_service->type = field_value(line, false);
       break;
     case TE:
-      (open_service != nullptr ? open_service->te_text : root->te_text) =
-          field_value(line, false);
+      if (open_service != nullptr)
+        open_service->te_text = field_value(line, false);
+      else
+        root->te_text = field_value(line, false);
       break;
     case TV:
-      (open_service != nullptr ? open_service->tv_text : root->tv_text) =
-          field_value(line, false);
+      if (open_service != nullptr)
+        open_service->tv_text = field_value(line, false);
+      else
+        root->tv_text = field_value(line, false);
       break;
     case TC:
-      (open_service != nullptr ? open_service->tc_text : root->tc_text) =
-          field_value(line, false);
+      if (open_service != nullptr)
+        open_service->tc_text = field_value(line, false);
+      else
+        root->tc_text = field_value(line, false);
       break;
     case TI:
-      (open_service != nullptr ? open_service->ti_text : root->ti_text) =
-          field_value(line, false);
+      if (open_service != nullptr)
+        open_service->ti_text = field_value(line, false);
+      else
+        root->ti_text = field_value(line, false);
       break;
     case LI: on_label(line); break;
     case RS:
