@@ -177,12 +177,16 @@ static_assert(sizeof(RodNote) == 16 && sizeof(RodCheck) == 52 && sizeof(RodEleme
 // number of slots set, never the size of an index.
 class RodFileSlots {
  public:
-  const char* get(std::int64_t index) const;
+  const char* get(std::int64_t index) const {
+    if (index >= 0 && index < static_cast<std::int64_t>(dense_.size())) return dense_[index];
+    return sparse_get(index);
+  }
   void set(std::int64_t index, const char* text);
   std::size_t count() const { return count_; }
 
  private:
   static constexpr std::int64_t kDenseSlots = 4096;
+  const char* sparse_get(std::int64_t index) const;
   std::vector<const char*> dense_;
   std::unordered_map<std::int64_t, const char*> sparse_;
   std::size_t count_ = 0;
@@ -227,7 +231,10 @@ struct RodReport : RodNode {
 };
 
 // Returns the slot text, or nullptr when the slot is unset or out of range.
-const char* rod_file_table_slot(const RodReport& report, std::int64_t index);
+inline const char* rod_file_table_slot(const RodReport& report, std::int64_t index) {
+  if (index < 0 || index >= report.file_table_size) return nullptr;
+  return report.file_table.get(index);
+}
 
 // Constructors. Each node comes zero-filled from the report's arena with its
 // kind set; the root comes from rod_new_report.

@@ -28,6 +28,8 @@ class ShortTextCache {
   struct Slot {
     const char* text = nullptr;
     std::size_t size = 0;
+    std::uint64_t first = 0;
+    std::uint64_t last = 0;
   };
   Slot slots_[kSlots] = {};
 };

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "model/c_number.h"
@@ -75,7 +76,8 @@ Header check_header(const char* file_name, std::string_view first_line) {
 }  // namespace
 
 std::optional<std::string_view> rod_field_value(std::string_view line, bool keep_blanks) {
-  std::size_t blank = line.find(' ');
+  // The blank usually follows the two-character code.
+  std::size_t blank = line.size() > 2 && line[2] == ' ' ? 2 : line.find(' ');
   if (blank == std::string_view::npos) return std::nullopt;
   std::size_t start = blank + 1;
   if (!keep_blanks) {
@@ -91,13 +93,46 @@ const char* RodParser::field_value(std::string_view line, bool keep_blanks) {
   return value ? short_texts.copy(*value, root->arena) : nullptr;
 }
 
+namespace {
+
+std::uint64_t load64(const char* bytes) {
+  std::uint64_t word;
+  std::memcpy(&word, bytes, sizeof word);
+  return word;
+}
+
+std::uint32_t load32(const char* bytes) {
+  std::uint32_t word;
+  std::memcpy(&word, bytes, sizeof word);
+  return word;
+}
+
+}  // namespace
+
 const char* ShortTextCache::copy(std::string_view text, RodArena& arena) {
-  if (text.size() > kLongest) return arena.copy_text(text);
-  std::uint32_t hash = 2166136261u;
-  for (char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
-  Slot& slot = slots_[hash % kSlots];
-  if (slot.text != nullptr && std::string_view(slot.text, slot.size) == text) return slot.text;
-  slot = {arena.copy_text(text), text.size()};
+  const std::size_t size = text.size();
+  if (size > kLongest) return arena.copy_text(text);
+  // Two words that overlap to cover the text (its first and last bytes):
+  // with the size they tell texts of up to 16 bytes apart.
+  const char* bytes = text.data();
+  std::uint64_t first = 0, last = 0;
+  if (size >= 8) {
+    first = load64(bytes);
+    last = load64(bytes + size - 8);
+  } else if (size >= 4) {
+    first = load32(bytes);
+    last = load32(bytes + size - 4);
+  } else if (size > 0) {
+    first = static_cast<unsigned char>(bytes[0]) |
+            static_cast<unsigned char>(bytes[size / 2]) << 8 |
+            static_cast<unsigned char>(bytes[size - 1]) << 16;
+  }
+  std::uint64_t hash = (first * 0x9e3779b97f4a7c15ULL) ^ (last * 0xc2b2ae3d27d4eb4fULL) ^ size;
+  Slot& slot = slots_[(hash ^ (hash >> 29)) % kSlots];
+  if (slot.text != nullptr && slot.size == size && slot.first == first && slot.last == last &&
+      (size <= 16 || std::memcmp(slot.text + 8, bytes + 8, size - 16) == 0))
+    return slot.text;
+  slot = {arena.copy_text(text), size, first, last};
   return slot.text;
 }
 
