@@ -11,6 +11,7 @@
 #include "reader/rod_codes.h"
 #include "reader/rod_diagnostics.h"
 #include "reader/rod_parser.h"
+#include "reader/rod_lines.h"
 #include "text/line_source.h"
 
 namespace {
@@ -142,7 +143,7 @@ RodNode* rod_read(const char* file_name) {
     rod_raise(kRodCannotOpen, file_name, 0);
     return nullptr;
   }
-  LineSource lines(file.get());
+  RodLines lines(file.get());
   std::optional<std::string_view> first = lines.next();
   if (!first) {
     rod_raise(kRodNotRecognised, file_name, 0);
@@ -173,112 +174,111 @@ RodNode* rod_read(const char* file_name) {
 }
 
 void RodParser::dispatch(std::string_view line) {
-  using namespace rod_record;
   const char second = line.size() > 1 ? line[1] : '\0';
-  switch (rod_code(line[0], second)) {
-    case MO: on_module(line); break;
-    case BG: on_begin(); break;
-    case VM: root->version = field_value(line, false); break;
-    case VO: root->tool_version = field_value(line, false); break;
-    case VS: root->source_version = field_value(line, false); break;
-    case VP: root->ptu_version = field_value(line, false); break;
-    case SO: root->source_file = field_value(line, false); break;
-    case PT: root->ptu_file = field_value(line, false); break;
-    case CI: root->target = field_value(line, false); break;
-    case DP: root->prepro_date = field_value(line, false); break;
-    case DE: root->run_date = field_value(line, false); break;
-    case TG: root->tg_text = field_value(line, false); break;
-    case CP: root->cp_text = field_value(line, false); break;
-    case OP: root->op_text = field_value(line, false); break;
-    case FO: root->fo_text = field_value(line, false); break;
-    case FX: on_file_table(line); break;
-    case FI: on_file_record(line); break;
-    case NI:
+  switch (rod_record_of(line[0], second)) {
+    case RodRecord::MO: on_module(line); break;
+    case RodRecord::BG: on_begin(); break;
+    case RodRecord::VM: root->version = field_value(line, false); break;
+    case RodRecord::VO: root->tool_version = field_value(line, false); break;
+    case RodRecord::VS: root->source_version = field_value(line, false); break;
+    case RodRecord::VP: root->ptu_version = field_value(line, false); break;
+    case RodRecord::SO: root->source_file = field_value(line, false); break;
+    case RodRecord::PT: root->ptu_file = field_value(line, false); break;
+    case RodRecord::CI: root->target = field_value(line, false); break;
+    case RodRecord::DP: root->prepro_date = field_value(line, false); break;
+    case RodRecord::DE: root->run_date = field_value(line, false); break;
+    case RodRecord::TG: root->tg_text = field_value(line, false); break;
+    case RodRecord::CP: root->cp_text = field_value(line, false); break;
+    case RodRecord::OP: root->op_text = field_value(line, false); break;
+    case RodRecord::FO: root->fo_text = field_value(line, false); break;
+    case RodRecord::FX: on_file_table(line); break;
+    case RodRecord::FI: on_file_record(line); break;
+    case RodRecord::NI:
       if (open_file_entry != nullptr) open_file_entry->path = field_value(line, false);
       break;
-    case FA:
+    case RodRecord::FA:
       if (open_file_entry != nullptr) open_file_entry->fa_text = field_value(line, false);
       break;
-    case FP: on_position(line); break;
-    case DB: positions[kPosService].line = 0; break;
-    case DI: break;
+    case RodRecord::FP: on_position(line); break;
+    case RodRecord::DB: positions[kPosService].line = 0; break;
+    case RodRecord::DI: break;
 
-    case NS: on_service(line); break;
-    case TS:
+    case RodRecord::NS: on_service(line); break;
+    case RodRecord::TS:
       if (open_service != nullptr) open_service->type = field_value(line, false);
       break;
-    case TE:
+    case RodRecord::TE:
       if (open_service != nullptr)
         open_service->te_text = field_value(line, false);
       else
         root->te_text = field_value(line, false);
       break;
-    case TV:
+    case RodRecord::TV:
       if (open_service != nullptr)
         open_service->tv_text = field_value(line, false);
       else
         root->tv_text = field_value(line, false);
       break;
-    case TC:
+    case RodRecord::TC:
       if (open_service != nullptr)
         open_service->tc_text = field_value(line, false);
       else
         root->tc_text = field_value(line, false);
       break;
-    case TI:
+    case RodRecord::TI:
       if (open_service != nullptr)
         open_service->ti_text = field_value(line, false);
       else
         root->ti_text = field_value(line, false);
       break;
-    case LI: on_label(line); break;
-    case RS:
+    case RodRecord::LI: on_label(line); break;
+    case RodRecord::RS:
       if (open_service != nullptr && open_service->status == nullptr)
         open_service->status = field_value(line, false);
       break;
-    case TF: on_tf_line(line); break;
-    case NT: on_test(line); break;
-    case FT:
+    case RodRecord::TF: on_tf_line(line); break;
+    case RodRecord::NT: on_test(line); break;
+    case RodRecord::FT:
       if (open_test != nullptr) open_test->ft_text = field_value(line, false);
       break;
-    case RT:
+    case RodRecord::RT:
       if (open_test != nullptr && open_test->status == nullptr)
         open_test->status = field_value(line, false);
       break;
-    case DT:
+    case RodRecord::DT:
       if (open_test != nullptr) open_test->dt_text = field_value(line, false);
       break;
-    case EI:
+    case RodRecord::EI:
       if (open_test != nullptr) open_test->ei_text = field_value(line, false);
       break;
-    case IC:
+    case RodRecord::IC:
       if (open_test != nullptr) open_test->ic_text = field_value(line, false);
       break;
-    case VI: on_end_of_test_body(line); break;
+    case RodRecord::VI: on_end_of_test_body(line); break;
 
-    case NB: on_element(line); break;
-    case NV: on_variable(line); break;
-    case IN:
+    case RodRecord::NB: on_element(line); break;
+    case RodRecord::NV: on_variable(line); break;
+    case RodRecord::IN:
       if (open_check != nullptr) open_check->init_text = field_value(line, false);
       break;
-    case VA: on_check_or_stub_value(line, &RodCheck::va_text, &RodStub::va_text); break;
-    case V1: on_check_or_stub_value(line, &RodCheck::v1_text, &RodStub::v1_text); break;
-    case V2: on_check_or_stub_value(line, &RodCheck::v2_text, &RodStub::v2_text); break;
-    case RV: on_check_or_stub_value(line, &RodCheck::verdict, &RodStub::verdict); break;
-    case BD: on_sql_row(line); break;
-    case FB: on_sql_end(); break;
-    case EN: on_environment(line); break;
-    case MN: on_stub(line); break;
-    case MC: on_call(line); break;
-    case MP: on_parameter(line); break;
+    case RodRecord::VA: on_check_or_stub_value(line, &RodCheck::va_text, &RodStub::va_text); break;
+    case RodRecord::V1: on_check_or_stub_value(line, &RodCheck::v1_text, &RodStub::v1_text); break;
+    case RodRecord::V2: on_check_or_stub_value(line, &RodCheck::v2_text, &RodStub::v2_text); break;
+    case RodRecord::RV: on_check_or_stub_value(line, &RodCheck::verdict, &RodStub::verdict); break;
+    case RodRecord::BD: on_sql_row(line); break;
+    case RodRecord::FB: on_sql_end(); break;
+    case RodRecord::EN: on_environment(line); break;
+    case RodRecord::MN: on_stub(line); break;
+    case RodRecord::MC: on_call(line); break;
+    case RodRecord::MP: on_parameter(line); break;
 
-    case KL: on_coverage_line(line); break;
-    case CO: on_note(line, 'C'); break;
-    case RQ: on_note(line, 'R'); break;
-    case AS: on_abort(line, true); break;
-    case AT: on_abort(line, false); break;
+    case RodRecord::KL: on_coverage_line(line); break;
+    case RodRecord::CO: on_note(line, 'C'); break;
+    case RodRecord::RQ: on_note(line, 'R'); break;
+    case RodRecord::AS: on_abort(line, true); break;
+    case RodRecord::AT: on_abort(line, false); break;
 
-    default: {
+    case RodRecord::Unknown: {
       // The offending token is the record code as it stands.
       char token[3] = {line[0], second, '\0'};
       rod_raise(kRodInvalidToken, file_name, line_count, token);
