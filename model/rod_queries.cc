@@ -76,10 +76,6 @@ const char* rod_note_text(RodNode* n) { return field(n, &RodNote::text); }
 char rod_note_mark(RodNode* n) { return field(n, &RodNote::mark); }
 const char* rod_fa_text(RodNode* n) { return field(n, &RodFileEntry::fa_text); }
 
-RodKind rod_kind(RodNode* node) {
-  return node != nullptr ? node->kind : RodKind::None;
-}
-
 const char* rod_name(RodNode* node) {
   switch (rod_kind(node)) {
     case RodKind::Note: return static_cast<RodNote*>(node)->text;
@@ -95,14 +91,6 @@ const char* rod_name(RodNode* node) {
     case RodKind::None: break;
   }
   return nullptr;
-}
-
-RodNode* rod_next(RodNode* node) {
-  switch (rod_kind(node)) {
-    case RodKind::None:
-    case RodKind::Report: return nullptr;
-    default: return static_cast<RodLinked*>(node)->next;
-  }
 }
 
 RodNode* rod_notes(RodNode* node) {
