@@ -25,11 +25,12 @@ class ShortTextCache {
  private:
   static constexpr std::size_t kLongest = 32;
   static constexpr std::size_t kSlots = 1024;
+  // Small, so that the table stays in the first-level cache.
   struct Slot {
-    const char* text = nullptr;
-    std::size_t size = 0;
     std::uint64_t first = 0;
     std::uint64_t last = 0;
+    std::uint32_t text = 0;  // unit number of the copy; 0 while empty
+    std::uint32_t size = 0;
   };
   Slot slots_[kSlots] = {};
 };

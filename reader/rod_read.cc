@@ -130,11 +130,13 @@ const char* ShortTextCache::copy(std::string_view text, RodArena& arena) {
   }
   std::uint64_t hash = (first * 0x9e3779b97f4a7c15ULL) ^ (last * 0xc2b2ae3d27d4eb4fULL) ^ size;
   Slot& slot = slots_[(hash ^ (hash >> 29)) % kSlots];
-  if (slot.text != nullptr && slot.size == size && slot.first == first && slot.last == last &&
-      (size <= 16 || std::memcmp(slot.text + 8, bytes + 8, size - 16) == 0))
-    return slot.text;
-  slot = {arena.copy_text(text), size, first, last};
-  return slot.text;
+  if (slot.text != 0 && slot.size == size && slot.first == first && slot.last == last) {
+    auto* kept = reinterpret_cast<const char*>(rod_address_of(slot.text));
+    if (size <= 16 || std::memcmp(kept + 8, bytes + 8, size - 16) == 0) return kept;
+  }
+  const char* copy = arena.copy_text(text);
+  slot = {first, last, rod_unit_of(copy), static_cast<std::uint32_t>(size)};
+  return copy;
 }
 
 RodNode* rod_read(const char* file_name) {

@@ -56,15 +56,17 @@ now() { echo "${EPOCHREALTIME/[.,]/}"; }  # microseconds
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
-# convert FILE RUNS [OPTION...]: prints the median wall time in microseconds and the
-# largest peak RSS in KiB. The report is written into the temporary folder.
+# convert FILE RUNS [OPTION...]: prints the median wall time in microseconds,
+# the largest peak RSS in KiB and the median processor time (user and system)
+# in microseconds, which a machine busy with other work changes less than the
+# wall time. The report is written into the temporary folder.
 convert() {
   local file=$1 runs=$2 start end i
   shift 2
-  local times=() rss=0 peak
+  local times=() cpus=() rss=0 peak user system
   for ((i = 0; i < runs; i++)); do
     start=$(now)
-    if ! /usr/bin/time -f '%M' -o "$work/rss" "$trepgen" "$@" "-o$work/out.req.xml" "$file" \
+    if ! /usr/bin/time -f '%M %U %S' -o "$work/rss" "$trepgen" "$@" "-o$work/out.req.xml" "$file" \
       >/dev/null 2>"$work/stderr"; then
       echo "bench: conversion of $(basename "$file") failed" >&2
     fi
@@ -74,11 +76,12 @@ convert() {
       head -3 "$work/stderr" >&2
     fi
     times+=($((end - start)))
-    peak=$(tail -1 "$work/rss")
+    read -r peak user system < <(tail -1 "$work/rss")
+    cpus+=("$(awk -v u="$user" -v s="$system" 'BEGIN { printf "%d", (u + s) * 1e6 }')")
     if ((peak > rss)); then rss=$peak; fi
     rm -f "$work/out.req.xml"
   done
-  echo "$(printf '%s\n' "${times[@]}" | median) $rss"
+  echo "$(printf '%s\n' "${times[@]}" | median) $rss $(printf '%s\n' "${cpus[@]}" | median)"
 }
 
 # floor FILE RUNS: median wall time of `wc -l` in microseconds.
@@ -128,9 +131,10 @@ for mix in "${mixes[@]}"; do
   read -r -a options < <(mix_options "$mix") || true
   echo
   echo "mix $mix ${options[*]:+(converted with ${options[*]})}"
-  printf '%-8s %9s %9s %9s %10s %10s %7s\n' size lines MiB/s peak_MiB limit_MiB wc_MiB/s ratio
+  printf '%-8s %9s %9s %9s %9s %10s %10s %7s\n' size lines MiB/s cpu_MiB/s peak_MiB limit_MiB \
+    wc_MiB/s ratio
   failures=()
-  declare -A usec_of=()
+  declare -A usec_of=() cpu_of=()
   for entry in "$f10:5" "$f100:5" "$f1g:3"; do
     name=${entry%%:*}
     runs=${entry##*:}
@@ -138,16 +142,18 @@ for mix in "${mixes[@]}"; do
     bytes=$(stat -c %s "$file")
     lines=$(wc -l <"$file")
     warm "$file"
-    read -r usec rss < <(convert "$file" "$runs" "${options[@]}")
+    read -r usec rss cpu_usec < <(convert "$file" "$runs" "${options[@]}")
     usec_of[$name]=$usec
+    cpu_of[$name]=$cpu_usec
     wc_usec=$(floor "$file" "$runs")
-    line=$(awk -v b="$bytes" -v n="$lines" -v t="$usec" -v m="$rss" -v w="$wc_usec" 'BEGIN {
+    line=$(awk -v b="$bytes" -v n="$lines" -v t="$usec" -v m="$rss" -v w="$wc_usec" -v c="$cpu_usec" 'BEGIN {
       mib = b / 1048576
       if (t < 1) t = 1
       if (w < 1) w = 1
+      if (c < 1) c = 1
       limit = 2.5 * mib + 30
-      printf "%-8s %9d %9.1f %9.1f %10.1f %10.1f %7.1f", sprintf("%.0fMiB", mib), n, mib / (t / 1e6),
-             m / 1024, limit, mib / (w / 1e6), t / w
+      printf "%-8s %9d %9.1f %9.1f %9.1f %10.1f %10.1f %7.1f", sprintf("%.0fMiB", mib), n,
+             mib / (t / 1e6), mib / (c / 1e6), m / 1024, limit, mib / (w / 1e6), t / w
       if (m / 1024 > limit) printf " peak over the limit"
       printf "\n"
     }')
@@ -159,7 +165,9 @@ for mix in "${mixes[@]}"; do
     fi
   done
   growth=$(awk -v s="${usec_of[$f100]}" -v g="${usec_of[$f1g]}" 'BEGIN { if (s < 1) s = 1; printf "%.2f", g / s }')
-  echo "growth 100MiB -> 1GiB: $growth times the time (10 = linear, target at most 10.5)"
+  cpu_growth=$(awk -v s="${cpu_of[$f100]}" -v g="${cpu_of[$f1g]}" 'BEGIN { if (s < 1) s = 1; printf "%.2f", g / s }')
+  echo "growth 100MiB -> 1GiB: $growth times the time, $cpu_growth times the processor time" \
+    "(10 = linear, target at most 10.5)"
   awk -v g="$growth" 'BEGIN { exit !(g > 10.5) }' && failures+=("1 GiB costs $growth times 100 MiB")
   if ((${#failures[@]})); then
     verdicts+=("FAIL $mix: $(IFS=';'; echo "${failures[*]}")")
@@ -167,7 +175,7 @@ for mix in "${mixes[@]}"; do
     verdicts+=("PASS $mix")
   fi
   echo "${verdicts[-1]}"
-  unset usec_of
+  unset usec_of cpu_of
 done
 
 # Growth: the same conversion on ten times the input.
@@ -175,8 +183,8 @@ growth() {
   local label=$1 small=$data/$2 large=$data/$3 small_usec large_usec rss
   warm "$small"
   warm "$large"
-  read -r small_usec rss < <(convert "$small" 5)
-  read -r large_usec rss < <(convert "$large" 3)
+  read -r small_usec rss _ < <(convert "$small" 5)
+  read -r large_usec rss _ < <(convert "$large" 3)
   awk -v l="$label" -v s="$small_usec" -v g="$large_usec" 'BEGIN {
     if (s < 1) s = 1
     printf "%-22s small %8.3f s  large %8.3f s  ratio %5.1f (10 = linear)\n", l, s / 1e6, g / 1e6, g / s
