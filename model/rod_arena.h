@@ -10,6 +10,7 @@
 // range, so a number never wraps: an arena that cannot grow throws
 // std::bad_alloc, as the heap does.
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 
@@ -70,8 +71,8 @@ class RodArena {
   RodArena& operator=(const RodArena&) = delete;
 
   // `size` bytes starting on a unit; `align` may not exceed the unit.
-  void* allocate(std::size_t size, std::size_t align = kRodUnit) {
-    (void)align;
+  void* allocate(std::size_t size, [[maybe_unused]] std::size_t align = kRodUnit) {
+    assert(align <= kRodUnit);
     std::size_t taken = (size + kRedZone + kRodUnit - 1) & ~(kRodUnit - 1);
     if (taken <= left_) {
       std::byte* result = cursor_;

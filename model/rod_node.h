@@ -9,6 +9,7 @@
 // numbers of the tree space (RodRef, RodText) where pointers would be, and
 // 32-bit script lines: each kind is about half what pointers would make it.
 
+#include <cassert>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -38,7 +39,10 @@ template <class T>
 class RodRef {
  public:
   RodRef() = default;
-  RodRef(T* node) : unit_(rod_unit_of(node)) {}
+  RodRef(T* node) : unit_(rod_unit_of(node)) {
+    // Only nodes made by an arena can be referred to; the root is no member.
+    assert(node == nullptr || rod_in_space(node));
+  }
   operator T*() const { return reinterpret_cast<T*>(rod_address_of(unit_)); }
   T* operator->() const { return *this; }
 
