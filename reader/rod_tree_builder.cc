@@ -246,7 +246,8 @@ void RodParser::on_variable(std::string_view line) {
       check->name = root->arena.copy_text(name);
       check->is_coverage = 1;
     } else if (value) {
-      check->name = root->arena.copy_text(*value);
+      // Variable names repeat as much as values do.
+      check->name = short_texts.copy(*value, root->arena);
     }
     take_position(check, kPosCheck);
   }
