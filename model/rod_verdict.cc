@@ -12,8 +12,14 @@ bool begins_with(const char* text, char c) {
 }
 
 bool list_passes(const RodList& list) {
-  for (RodNode* node = list.head; node != nullptr; node = rod_next(node))
-    if (rod_verdict(node) == kRodFailed) return false;
+  for (RodNode* node = list.head; node != nullptr; node = rod_next(node)) {
+    // Checks are most of the nodes walked; their verdict is read here.
+    if (node->kind == RodKind::Check) {
+      if (begins_with(static_cast<RodCheck*>(node)->verdict, 'I')) return false;
+    } else if (rod_verdict(node) == kRodFailed) {
+      return false;
+    }
+  }
   return true;
 }
 
