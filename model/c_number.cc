@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-std::optional<CNumber> c_scan_int(std::string_view text, std::size_t from) {
+std::optional<CNumber> c_scan_int_clamped(std::string_view text, std::size_t from) {
   std::size_t at = from;
   while (at < text.size() && c_is_space(text[at])) ++at;
   bool negative = false;

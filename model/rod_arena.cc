@@ -2,73 +2,181 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cstring>
-#include <utility>
+#include <mutex>
+#include <string>
+#include <unordered_map>
 
 namespace {
-constexpr std::size_t kMaxBlockSize = 32 * 1024 * 1024;
-constexpr std::size_t kMappedBlockSize = 2 * 1024 * 1024;
-}  // namespace
 
-RodArena::Block RodArena::Block::make(std::size_t size) {
-  Block block;
-  block.size = size;
-  if (size >= kMappedBlockSize) {
-    void* mapped = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (mapped != MAP_FAILED) {
-      madvise(mapped, size, MADV_HUGEPAGE);
-      block.data = static_cast<std::byte*>(mapped);
-      block.mapped = true;
+constexpr std::uint64_t kMaxRegionSize = 32 * 1024 * 1024;
+constexpr std::uint64_t kHugePage = 2 * 1024 * 1024;
+constexpr std::uint64_t kPage = 4096;
+// The smallest reservation worth having where the address space is limited.
+constexpr std::uint64_t kSmallestSpace = 64 * 1024 * 1024;
+
+std::uint64_t round_up(std::uint64_t value, std::uint64_t step) {
+  return (value + step - 1) / step * step;
+}
+
+// The reserved range and the parts of it that arenas hold. Regions are
+// reserved address space without memory until an arena takes them, and go
+// back to that state when it lets them go, so that a released tree returns
+// its memory to the system at once.
+class Space {
+ public:
+  Space() {
+    for (std::uint64_t size = kRodSpaceBytes; size >= kSmallestSpace; size /= 2) {
+      // One huge page more, so that the range can start on one.
+      void* mapped = mmap(nullptr, size + kHugePage, PROT_NONE,
+                          MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+      if (mapped == MAP_FAILED) continue;
+      auto start = reinterpret_cast<std::uintptr_t>(mapped);
+      auto aligned = round_up(start, kHugePage);
+      rod_space_base = reinterpret_cast<std::byte*>(aligned);
+      rod_space_size = size;
+      break;
     }
   }
-  if (block.data == nullptr) block.data = new std::byte[size];
+
+  // Offset of a fresh region of `size` bytes, readable and writable.
+  std::uint64_t take(std::uint64_t size) {
+    std::uint64_t offset = 0;
+    {
+      std::lock_guard lock(mutex_);
+      auto fits = std::find_if(free_.begin(), free_.end(),
+                               [&](const Free& part) { return part.size >= size; });
+      if (fits != free_.end()) {
+        offset = fits->offset;
+        fits->offset += size;
+        fits->size -= size;
+        if (fits->size == 0) free_.erase(fits);
+      } else {
+        std::uint64_t start = size >= kHugePage ? round_up(top_, kHugePage) : top_;
+        if (start > rod_space_size || size > rod_space_size - start) throw std::bad_alloc();
+        if (start > top_) insert_free(top_, start - top_);
+        offset = start;
+        top_ = start + size;
+      }
+    }
+    std::byte* address = rod_space_base + offset;
+    if (mprotect(address, size, PROT_READ | PROT_WRITE) != 0) {
+      give_back(offset, size);
+      throw std::bad_alloc();
+    }
+    if (size >= kHugePage) madvise(address, size, MADV_HUGEPAGE);
 #ifdef ROD_ARENA_SANITIZE
-  ASAN_POISON_MEMORY_REGION(block.data, size);
+    ASAN_POISON_MEMORY_REGION(address, size);
 #endif
-  return block;
-}
+    return offset;
+  }
 
-RodArena::Block& RodArena::Block::operator=(Block&& other) noexcept {
-  std::swap(data, other.data);
-  std::swap(size, other.size);
-  std::swap(mapped, other.mapped);
-  return *this;
-}
-
-RodArena::Block::~Block() {
-  if (data == nullptr) return;
+  void give_back(std::uint64_t offset, std::uint64_t size) {
+    std::byte* address = rod_space_base + offset;
 #ifdef ROD_ARENA_SANITIZE
-  ASAN_UNPOISON_MEMORY_REGION(data, size);
+    ASAN_UNPOISON_MEMORY_REGION(address, size);
 #endif
-  if (mapped)
-    munmap(data, size);
-  else
-    delete[] data;
+    // Mapping afresh over the region drops its pages and its commitment.
+    mmap(address, size, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_FIXED, -1,
+         0);
+    std::lock_guard lock(mutex_);
+    insert_free(offset, size);
+    if (!free_.empty() && free_.back().offset + free_.back().size == top_) {
+      top_ = free_.back().offset;
+      free_.pop_back();
+    }
+  }
+
+ private:
+  struct Free {
+    std::uint64_t offset;
+    std::uint64_t size;
+  };
+
+  // Keeps the free parts ordered and merged with their neighbours.
+  void insert_free(std::uint64_t offset, std::uint64_t size) {
+    auto after = std::lower_bound(free_.begin(), free_.end(), offset,
+                                  [](const Free& part, std::uint64_t at) { return part.offset < at; });
+    auto at = free_.insert(after, Free{offset, size});
+    if (std::next(at) != free_.end() && at->offset + at->size == std::next(at)->offset) {
+      at->size += std::next(at)->size;
+      free_.erase(std::next(at));
+    }
+    if (at != free_.begin() && std::prev(at)->offset + std::prev(at)->size == at->offset) {
+      std::prev(at)->size += at->size;
+      free_.erase(at);
+    }
+  }
+
+  std::mutex mutex_;
+  // Unit 0 stands for none, so the first page is never handed out.
+  std::uint64_t top_ = kPage;
+  std::vector<Free> free_;
+};
+
+Space& space() {
+  static Space the_space;
+  return the_space;
 }
 
-void* RodArena::allocate_slow(std::size_t size, std::size_t align) {
-  // Large requests get a block of their own so that the current block
-  // keeps serving small ones.
-  if (size + align > next_block_size_ / 4) {
-    blocks_.push_back(Block::make(size + align + kRedZone));
-    std::byte* start = blocks_.back().data;
-    auto address = reinterpret_cast<std::uintptr_t>(start);
-    std::byte* result = start + ((align - (address & (align - 1))) & (align - 1));
+std::uint64_t max_arena_bytes = kRodSpaceBytes;
+
+}  // namespace
+
+RodArena::RodArena() { space(); }
+
+RodArena::~RodArena() {
+  for (const Region& region : regions_) space().give_back(region.offset, region.size);
+}
+
+void RodArena::set_max_bytes(std::uint64_t bytes) { max_arena_bytes = bytes; }
+std::uint64_t RodArena::max_bytes() { return max_arena_bytes; }
+
+RodArena::Region RodArena::take_region(std::uint64_t size) {
+  size = round_up(size, kPage);
+  if (size > max_arena_bytes || held_ > max_arena_bytes - size) throw std::bad_alloc();
+  regions_.reserve(regions_.size() + 1);  // so that no region is lost below
+  Region region{space().take(size), size};
+  regions_.push_back(region);
+  held_ += size;
+  return region;
+}
+
+void* RodArena::allocate_slow(std::size_t size) {
+  std::uint64_t needed = round_up(size + kRedZone, kRodUnit);
+  // Large requests get a region of their own so that the current one keeps
+  // serving small ones.
+  if (needed > next_region_size_ / 4) {
+    Region region = take_region(needed);
+    std::byte* result = rod_space_base + region.offset;
 #ifdef ROD_ARENA_SANITIZE
     ASAN_UNPOISON_MEMORY_REGION(result, size);
 #endif
     return result;
   }
-  blocks_.push_back(Block::make(next_block_size_));
-  cursor_ = blocks_.back().data;
-  left_ = next_block_size_;
-  if (next_block_size_ < kMaxBlockSize) next_block_size_ *= 2;
-  return allocate(size, align);
+  Region region = take_region(next_region_size_);
+  cursor_ = rod_space_base + region.offset;
+  left_ = region.size;
+  if (next_region_size_ < kMaxRegionSize) next_region_size_ *= 2;
+  return allocate(size);
 }
 
 const char* RodArena::copy_text(std::string_view text) {
-  auto* copy = static_cast<char*>(allocate(text.size() + 1, 1));
+  auto* copy = static_cast<char*>(allocate(text.size() + 1));
   if (!text.empty()) std::memcpy(copy, text.data(), text.size());
   copy[text.size()] = '\0';
   return copy;
+}
+
+const char* rod_space_text(const char* text) {
+  // Texts from outside every tree (fixed texts of the program) are stored
+  // once each for the life of the process.
+  static std::mutex mutex;
+  static auto* arena = new RodArena;
+  static auto* copies = new std::unordered_map<std::string, const char*>;
+  std::lock_guard lock(mutex);
+  auto [at, added] = copies->try_emplace(text, nullptr);
+  if (added) at->second = arena->copy_text(text);
+  return at->second;
 }

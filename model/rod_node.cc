@@ -21,14 +21,7 @@ RodLinked* linked(RodNode* node) {
 
 }  // namespace
 
-const char* rod_file_table_slot(const RodReport& report, std::int64_t index) {
-  if (index < 0 || index >= report.file_table_size)
-    return nullptr;
-  return report.file_table.get(index);
-}
-
-const char* RodFileSlots::get(std::int64_t index) const {
-  if (index >= 0 && index < static_cast<std::int64_t>(dense_.size())) return dense_[index];
+const char* RodFileSlots::sparse_get(std::int64_t index) const {
   auto found = sparse_.find(index);
   return found == sparse_.end() ? nullptr : found->second;
 }

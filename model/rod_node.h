@@ -4,7 +4,12 @@
 // note lists on every level. Texts are NUL-terminated byte strings in the
 // file's own 8-bit encoding; nullptr means absent. Every node and text lives
 // in the root's arena; `file` fields borrow texts of the root's file table.
+//
+// Nodes are the bulk of a big file's memory, so they hold 32-bit unit
+// numbers of the tree space (RodRef, RodText) where pointers would be, and
+// 32-bit script lines: each kind is about half what pointers would make it.
 
+#include <cassert>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -29,66 +34,99 @@ struct RodNode {
   RodKind kind = RodKind::None;
 };
 
+// A node of the tree space, read and written like a pointer.
+template <class T>
+class RodRef {
+ public:
+  RodRef() = default;
+  RodRef(T* node) : unit_(rod_unit_of(node)) {
+    // Only nodes made by an arena can be referred to; the root is no member.
+    assert(node == nullptr || rod_in_space(node));
+  }
+  operator T*() const { return reinterpret_cast<T*>(rod_address_of(unit_)); }
+  T* operator->() const { return *this; }
+
+ private:
+  std::uint32_t unit_ = 0;
+};
+
+// A text, read and written like a `const char*`. A text from outside the
+// tree space (a fixed text of the program) is stored there once on the way.
+class RodText {
+ public:
+  RodText() = default;
+  RodText(const char* text) : unit_(unit_of(text)) {}
+  operator const char*() const { return reinterpret_cast<const char*>(rod_address_of(unit_)); }
+
+ private:
+  static std::uint32_t unit_of(const char* text) {
+    if (text == nullptr) return 0;
+    return rod_unit_of(rod_in_space(text) ? text : rod_space_text(text));
+  }
+  std::uint32_t unit_ = 0;
+};
+
+// A script line of a position record; those are 32-bit.
+using RodLine = std::int32_t;
+
 // A singly linked list in file order; `tail` lets the reader extend it at
 // its end without walking it.
 struct RodList {
-  RodNode* head = nullptr;
-  RodNode* tail = nullptr;
+  RodRef<RodNode> head;
+  RodRef<RodNode> tail;
 };
 
 struct RodLinked : RodNode {
-  RodNode* next = nullptr;
+  RodRef<RodNode> next;
 };
 
 struct RodNote : RodLinked {
-  const char* text = nullptr;
+  RodText text;
   char mark = 0;  // 'C', 'R', 'K', 'T', 'S' or 'A'
 };
 
-// Checks are by far the most numerous nodes, so the narrow fields come last
-// where they pack together. Script lines come from 32-bit position records.
 struct RodCheck : RodLinked {
-  const char* name = nullptr;
-  const char* file = nullptr;
+  RodText name;
+  RodText file;
   RodList notes;
-  const char* init_text = nullptr;
-  const char* va_text = nullptr;
-  const char* v1_text = nullptr;
-  const char* v2_text = nullptr;
-  const char* verdict = nullptr;
-  std::int32_t line = 0;
+  RodText init_text;
+  RodText va_text;
+  RodText v1_text;
+  RodText v2_text;
+  RodText verdict;
+  RodLine line = 0;
   std::int8_t is_coverage = 0;
   std::int8_t is_sql_row = 0;
   std::int8_t is_table_end = 0;
 };
 
 struct RodStubCall : RodLinked {
-  const char* name = nullptr;
+  RodText name;
   RodList checks;
 };
 
 struct RodStub : RodLinked {
-  const char* name = nullptr;
-  std::int64_t line = 0;
-  const char* file = nullptr;
-  const char* va_text = nullptr;
-  const char* v1_text = nullptr;
-  const char* v2_text = nullptr;
-  const char* verdict = nullptr;
+  RodText name;
+  RodLine line = 0;
+  RodText file;
+  RodText va_text;
+  RodText v1_text;
+  RodText v2_text;
+  RodText verdict;
   RodList calls;
 };
 
 struct RodEnvironment : RodLinked {
-  const char* name = nullptr;
-  std::int64_t line = 0;
-  const char* file = nullptr;
+  RodText name;
+  RodLine line = 0;
+  RodText file;
   RodList checks;
 };
 
 struct RodElement : RodLinked {
-  const char* name = nullptr;
-  std::int64_t line = 0;
-  const char* file = nullptr;
+  RodText name;
+  RodLine line = 0;
+  RodText file;
   RodList notes;
   RodList checks;
   RodList environments;
@@ -96,63 +134,71 @@ struct RodElement : RodLinked {
 };
 
 struct RodTest : RodLinked {
-  const char* name = nullptr;
-  std::int64_t line = 0;
-  const char* file = nullptr;
+  RodText name;
+  RodLine line = 0;
+  RodText file;
   RodList notes;
   RodList coverage_lines;
-  const char* ft_text = nullptr;
-  const char* status = nullptr;
-  const char* test_abort_cause = nullptr;
-  const char* service_abort_cause = nullptr;
-  const char* dt_text = nullptr;
-  const char* vi_text = nullptr;
-  const char* ei_text = nullptr;
-  const char* ic_text = nullptr;
+  RodText ft_text;
+  RodText status;
+  RodText test_abort_cause;
+  RodText service_abort_cause;
+  RodText dt_text;
+  RodText vi_text;
+  RodText ei_text;
+  RodText ic_text;
   RodList elements;
 };
 
 struct RodService : RodLinked {
-  const char* name = nullptr;
-  std::int64_t line = 0;
-  const char* file = nullptr;
+  RodText name;
+  RodLine line = 0;
+  RodText file;
   RodList notes;
   RodList coverage_lines;
   RodList tf_lines;
-  const char* type = nullptr;
-  const char* status = nullptr;
-  const char* te_text = nullptr;
-  const char* tv_text = nullptr;
-  const char* tc_text = nullptr;
-  const char* ti_text = nullptr;
-  const char* label = nullptr;
+  RodText type;
+  RodText status;
+  RodText te_text;
+  RodText tv_text;
+  RodText tc_text;
+  RodText ti_text;
+  RodText label;
   RodList tests;
 };
 
 struct RodFileEntry : RodLinked {
-  const char* name = nullptr;
-  const char* path = nullptr;
-  const char* fa_text = nullptr;
+  RodText name;
+  RodText path;
+  RodText fa_text;
 };
+
+static_assert(sizeof(RodNote) == 16 && sizeof(RodCheck) == 52 && sizeof(RodElement) == 52,
+              "tree nodes hold 32-bit fields without padding");
 
 // Slot texts of the file table. Low indexes, the usual case, sit in a
 // vector; any other index is kept in a map, so that memory follows the
 // number of slots set, never the size of an index.
 class RodFileSlots {
  public:
-  const char* get(std::int64_t index) const;
+  const char* get(std::int64_t index) const {
+    if (index >= 0 && index < static_cast<std::int64_t>(dense_.size())) return dense_[index];
+    return sparse_get(index);
+  }
   void set(std::int64_t index, const char* text);
   std::size_t count() const { return count_; }
 
  private:
   static constexpr std::int64_t kDenseSlots = 4096;
+  const char* sparse_get(std::int64_t index) const;
   std::vector<const char*> dense_;
   std::unordered_map<std::int64_t, const char*> sparse_;
   std::size_t count_ = 0;
 };
 
 // The root owns the arena and therefore the whole tree. It is the only node
-// allocated on the heap by itself; rod_release deletes it.
+// allocated on the heap by itself; rod_release deletes it. Being one, it
+// keeps plain pointers.
 struct RodReport : RodNode {
   const char* name = nullptr;
   RodList notes;
@@ -189,7 +235,10 @@ struct RodReport : RodNode {
 };
 
 // Returns the slot text, or nullptr when the slot is unset or out of range.
-const char* rod_file_table_slot(const RodReport& report, std::int64_t index);
+inline const char* rod_file_table_slot(const RodReport& report, std::int64_t index) {
+  if (index < 0 || index >= report.file_table_size) return nullptr;
+  return report.file_table.get(index);
+}
 
 // Constructors. Each node comes zero-filled from the report's arena with its
 // kind set; the root comes from rod_new_report.

@@ -33,11 +33,12 @@ auto with_positioned(RodNode* node, F&& get) -> decltype(get(rod_as<RodCheck>(no
 // immutable and shared, which makes it owned by every stub at no cost.
 constexpr const char* kStubDefaultText = "0";
 
-const char* value_text(RodNode* node, const char* RodCheck::*check_field,
-                       const char* RodStub::*stub_field) {
+const char* value_text(RodNode* node, RodText RodCheck::*check_field,
+                       RodText RodStub::*stub_field) {
   if (auto* check = rod_as<RodCheck>(node)) return check->*check_field;
   if (auto* stub = rod_as<RodStub>(node)) {
-    if (stub->*stub_field == nullptr) stub->*stub_field = kStubDefaultText;
+    if (static_cast<const char*>(stub->*stub_field) == nullptr)
+      stub->*stub_field = kStubDefaultText;
     return stub->*stub_field;
   }
   return nullptr;
@@ -75,10 +76,6 @@ const char* rod_note_text(RodNode* n) { return field(n, &RodNote::text); }
 char rod_note_mark(RodNode* n) { return field(n, &RodNote::mark); }
 const char* rod_fa_text(RodNode* n) { return field(n, &RodFileEntry::fa_text); }
 
-RodKind rod_kind(RodNode* node) {
-  return node != nullptr ? node->kind : RodKind::None;
-}
-
 const char* rod_name(RodNode* node) {
   switch (rod_kind(node)) {
     case RodKind::Note: return static_cast<RodNote*>(node)->text;
@@ -94,14 +91,6 @@ const char* rod_name(RodNode* node) {
     case RodKind::None: break;
   }
   return nullptr;
-}
-
-RodNode* rod_next(RodNode* node) {
-  switch (rod_kind(node)) {
-    case RodKind::None:
-    case RodKind::Report: return nullptr;
-    default: return static_cast<RodLinked*>(node)->next;
-  }
 }
 
 RodNode* rod_notes(RodNode* node) {

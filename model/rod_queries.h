@@ -38,10 +38,17 @@ const char* rod_note_text(RodNode* node);
 char rod_note_mark(RodNode* node);
 const char* rod_fa_text(RodNode* node);
 
-// Queries over several kinds.
-RodKind rod_kind(RodNode* node);
+// Queries over several kinds. The two that every walk of the tree calls
+// per node are inline.
+inline RodKind rod_kind(RodNode* node) { return node != nullptr ? node->kind : RodKind::None; }
 const char* rod_name(RodNode* node);
-RodNode* rod_next(RodNode* node);
+inline RodNode* rod_next(RodNode* node) {
+  switch (rod_kind(node)) {
+    case RodKind::None:
+    case RodKind::Report: return nullptr;
+    default: return static_cast<RodLinked*>(node)->next;
+  }
+}
 RodNode* rod_notes(RodNode* node);
 RodNode* rod_coverage_lines(RodNode* node);
 RodNode* rod_checks(RodNode* node);

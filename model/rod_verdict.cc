@@ -12,8 +12,14 @@ bool begins_with(const char* text, char c) {
 }
 
 bool list_passes(const RodList& list) {
-  for (RodNode* node = list.head; node != nullptr; node = rod_next(node))
-    if (rod_verdict(node) == kRodFailed) return false;
+  for (RodNode* node = list.head; node != nullptr; node = rod_next(node)) {
+    // Checks are most of the nodes walked; their verdict is read here.
+    if (node->kind == RodKind::Check) {
+      if (begins_with(static_cast<RodCheck*>(node)->verdict, 'I')) return false;
+    } else if (rod_verdict(node) == kRodFailed) {
+      return false;
+    }
+  }
   return true;
 }
 
@@ -44,7 +50,7 @@ std::int32_t read_number(const char* text) {
 
 // A number text of one kind read as an integer; 0 for another kind.
 template <class T>
-std::int32_t number_of(RodNode* node, const char* T::*member) {
+std::int32_t number_of(RodNode* node, RodText T::*member) {
   T* typed = rod_as<T>(node);
   return typed != nullptr ? read_number(typed->*member) : 0;
 }
@@ -56,7 +62,7 @@ bool is_name_separator(char c) {
 }
 
 template <class T>
-RodNode* first_in_list(RodNode* node, const char* T::*key, const char* names) {
+RodNode* first_in_list(RodNode* node, RodText T::*key, const char* names) {
   for (; node != nullptr; node = rod_next(node)) {
     T* typed = rod_as<T>(node);
     if (typed != nullptr && rod_name_in_list(typed->*key, names)) return node;

@@ -1,6 +1,7 @@
 #pragma once
 // Record codes and fixed texts of the ROD format.
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -44,6 +45,133 @@ constexpr std::uint16_t KL = rod_code('K', 'L'), CO = rod_code('C', 'O'),
                         RQ = rod_code('R', 'Q'), AS = rod_code('A', 'S'),
                         AT = rod_code('A', 'T');
 }  // namespace rod_record
+
+// Dense numbers of the record codes (0 for any other code), so that a switch
+// on a record compiles to one indexed jump rather than a chain of compares.
+enum class RodRecord : std::uint8_t {
+  Unknown,
+  MO,
+  BG,
+  VM,
+  VO,
+  VS,
+  VP,
+  SO,
+  PT,
+  CI,
+  DP,
+  DE,
+  TG,
+  CP,
+  OP,
+  FO,
+  FX,
+  FI,
+  NI,
+  FA,
+  FP,
+  DB,
+  DI,
+  NS,
+  TS,
+  TE,
+  TV,
+  TC,
+  TI,
+  LI,
+  RS,
+  TF,
+  NT,
+  FT,
+  RT,
+  DT,
+  EI,
+  IC,
+  VI,
+  NB,
+  NV,
+  IN,
+  VA,
+  V1,
+  V2,
+  RV,
+  BD,
+  FB,
+  EN,
+  MN,
+  MC,
+  MP,
+  KL,
+  CO,
+  RQ,
+  AS,
+  AT,
+};
+
+inline constexpr auto kRodRecordOfCode = [] {
+  std::array<RodRecord, 65536> table{};
+  table[rod_record::MO] = RodRecord::MO;
+  table[rod_record::BG] = RodRecord::BG;
+  table[rod_record::VM] = RodRecord::VM;
+  table[rod_record::VO] = RodRecord::VO;
+  table[rod_record::VS] = RodRecord::VS;
+  table[rod_record::VP] = RodRecord::VP;
+  table[rod_record::SO] = RodRecord::SO;
+  table[rod_record::PT] = RodRecord::PT;
+  table[rod_record::CI] = RodRecord::CI;
+  table[rod_record::DP] = RodRecord::DP;
+  table[rod_record::DE] = RodRecord::DE;
+  table[rod_record::TG] = RodRecord::TG;
+  table[rod_record::CP] = RodRecord::CP;
+  table[rod_record::OP] = RodRecord::OP;
+  table[rod_record::FO] = RodRecord::FO;
+  table[rod_record::FX] = RodRecord::FX;
+  table[rod_record::FI] = RodRecord::FI;
+  table[rod_record::NI] = RodRecord::NI;
+  table[rod_record::FA] = RodRecord::FA;
+  table[rod_record::FP] = RodRecord::FP;
+  table[rod_record::DB] = RodRecord::DB;
+  table[rod_record::DI] = RodRecord::DI;
+  table[rod_record::NS] = RodRecord::NS;
+  table[rod_record::TS] = RodRecord::TS;
+  table[rod_record::TE] = RodRecord::TE;
+  table[rod_record::TV] = RodRecord::TV;
+  table[rod_record::TC] = RodRecord::TC;
+  table[rod_record::TI] = RodRecord::TI;
+  table[rod_record::LI] = RodRecord::LI;
+  table[rod_record::RS] = RodRecord::RS;
+  table[rod_record::TF] = RodRecord::TF;
+  table[rod_record::NT] = RodRecord::NT;
+  table[rod_record::FT] = RodRecord::FT;
+  table[rod_record::RT] = RodRecord::RT;
+  table[rod_record::DT] = RodRecord::DT;
+  table[rod_record::EI] = RodRecord::EI;
+  table[rod_record::IC] = RodRecord::IC;
+  table[rod_record::VI] = RodRecord::VI;
+  table[rod_record::NB] = RodRecord::NB;
+  table[rod_record::NV] = RodRecord::NV;
+  table[rod_record::IN] = RodRecord::IN;
+  table[rod_record::VA] = RodRecord::VA;
+  table[rod_record::V1] = RodRecord::V1;
+  table[rod_record::V2] = RodRecord::V2;
+  table[rod_record::RV] = RodRecord::RV;
+  table[rod_record::BD] = RodRecord::BD;
+  table[rod_record::FB] = RodRecord::FB;
+  table[rod_record::EN] = RodRecord::EN;
+  table[rod_record::MN] = RodRecord::MN;
+  table[rod_record::MC] = RodRecord::MC;
+  table[rod_record::MP] = RodRecord::MP;
+  table[rod_record::KL] = RodRecord::KL;
+  table[rod_record::CO] = RodRecord::CO;
+  table[rod_record::RQ] = RodRecord::RQ;
+  table[rod_record::AS] = RodRecord::AS;
+  table[rod_record::AT] = RodRecord::AT;
+  return table;
+}();
+
+constexpr RodRecord rod_record_of(char first, char second) {
+  return kRodRecordOfCode[rod_code(first, second)];
+}
 
 inline constexpr std::string_view kRodHeaderMagic = "XANTO ProvKit ROD:";
 inline constexpr std::string_view kCoverageMarker = "XNTCOV_";

@@ -25,9 +25,12 @@ class ShortTextCache {
  private:
   static constexpr std::size_t kLongest = 32;
   static constexpr std::size_t kSlots = 1024;
+  // Small, so that the table stays in the first-level cache.
   struct Slot {
-    const char* text = nullptr;
-    std::size_t size = 0;
+    std::uint64_t first = 0;
+    std::uint64_t last = 0;
+    std::uint32_t text = 0;  // unit number of the copy; 0 while empty
+    std::uint32_t size = 0;
   };
   Slot slots_[kSlots] = {};
 };
@@ -106,8 +109,8 @@ struct RodParser {
   void on_note(std::string_view line, char mark);
   void on_abort(std::string_view line, bool whole_service);
   void on_end_of_test_body(std::string_view line);
-  void on_check_or_stub_value(std::string_view line, const char* RodCheck::*check_field,
-                              const char* RodStub::*stub_field);
+  void on_check_or_stub_value(std::string_view line, RodText RodCheck::*check_field,
+                              RodText RodStub::*stub_field);
   void on_label(std::string_view line);
 
   // What MO and BG close: every open node below the root and the coverage

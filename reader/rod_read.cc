@@ -3,12 +3,15 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "model/c_number.h"
+#include "model/rod_release.h"
 #include "reader/rod_codes.h"
 #include "reader/rod_diagnostics.h"
 #include "reader/rod_parser.h"
+#include "reader/rod_lines.h"
 #include "text/line_source.h"
 
 namespace {
@@ -74,7 +77,8 @@ Header check_header(const char* file_name, std::string_view first_line) {
 }  // namespace
 
 std::optional<std::string_view> rod_field_value(std::string_view line, bool keep_blanks) {
-  std::size_t blank = line.find(' ');
+  // The blank usually follows the two-character code.
+  std::size_t blank = line.size() > 2 && line[2] == ' ' ? 2 : line.find(' ');
   if (blank == std::string_view::npos) return std::nullopt;
   std::size_t start = blank + 1;
   if (!keep_blanks) {
@@ -90,14 +94,49 @@ const char* RodParser::field_value(std::string_view line, bool keep_blanks) {
   return value ? short_texts.copy(*value, root->arena) : nullptr;
 }
 
+namespace {
+
+std::uint64_t load64(const char* bytes) {
+  std::uint64_t word;
+  std::memcpy(&word, bytes, sizeof word);
+  return word;
+}
+
+std::uint32_t load32(const char* bytes) {
+  std::uint32_t word;
+  std::memcpy(&word, bytes, sizeof word);
+  return word;
+}
+
+}  // namespace
+
 const char* ShortTextCache::copy(std::string_view text, RodArena& arena) {
-  if (text.size() > kLongest) return arena.copy_text(text);
-  std::uint32_t hash = 2166136261u;
-  for (char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
-  Slot& slot = slots_[hash % kSlots];
-  if (slot.text != nullptr && std::string_view(slot.text, slot.size) == text) return slot.text;
-  slot = {arena.copy_text(text), text.size()};
-  return slot.text;
+  const std::size_t size = text.size();
+  if (size > kLongest) return arena.copy_text(text);
+  // Two words that overlap to cover the text (its first and last bytes):
+  // with the size they tell texts of up to 16 bytes apart.
+  const char* bytes = text.data();
+  std::uint64_t first = 0, last = 0;
+  if (size >= 8) {
+    first = load64(bytes);
+    last = load64(bytes + size - 8);
+  } else if (size >= 4) {
+    first = load32(bytes);
+    last = load32(bytes + size - 4);
+  } else if (size > 0) {
+    first = static_cast<unsigned char>(bytes[0]) |
+            static_cast<unsigned char>(bytes[size / 2]) << 8 |
+            static_cast<unsigned char>(bytes[size - 1]) << 16;
+  }
+  std::uint64_t hash = (first * 0x9e3779b97f4a7c15ULL) ^ (last * 0xc2b2ae3d27d4eb4fULL) ^ size;
+  Slot& slot = slots_[(hash ^ (hash >> 29)) % kSlots];
+  if (slot.text != 0 && slot.size == size && slot.first == first && slot.last == last) {
+    auto* kept = reinterpret_cast<const char*>(rod_address_of(slot.text));
+    if (size <= 16 || std::memcmp(kept + 8, bytes + 8, size - 16) == 0) return kept;
+  }
+  const char* copy = arena.copy_text(text);
+  slot = {first, last, rod_unit_of(copy), static_cast<std::uint32_t>(size)};
+  return copy;
 }
 
 RodNode* rod_read(const char* file_name) {
@@ -106,7 +145,7 @@ RodNode* rod_read(const char* file_name) {
     rod_raise(kRodCannotOpen, file_name, 0);
     return nullptr;
   }
-  LineSource lines(file.get());
+  RodLines lines(file.get());
   std::optional<std::string_view> first = lines.next();
   if (!first) {
     rod_raise(kRodNotRecognised, file_name, 0);
@@ -116,8 +155,11 @@ RodNode* rod_read(const char* file_name) {
   Header header = check_header(file_name, line_as_c_text(*first));
   if (header == Header::Refused) return nullptr;
 
+  // A tree that cannot grow ends the reading with std::bad_alloc; the
+  // holder frees what was built.
+  RodTree tree(rod_new_report());
   RodParser parser;
-  parser.root = rod_new_report();
+  parser.root = static_cast<RodReport*>(tree.get());
   parser.file_name = file_name;
   parser.root->rod_path = parser.root->arena.copy_text(file_name);
 
@@ -130,108 +172,115 @@ RodNode* rod_read(const char* file_name) {
     std::string_view text = line_as_c_text(*line, lines.nul_seen());
     if (!text.empty()) parser.dispatch(text);
   }
-  return parser.root;
+  return tree.release();
 }
 
 void RodParser::dispatch(std::string_view line) {
-  using namespace rod_record;
   const char second = line.size() > 1 ? line[1] : '\0';
-  switch (rod_code(line[0], second)) {
-    case MO: on_module(line); break;
-    case BG: on_begin(); break;
-    case VM: root->version = field_value(line, false); break;
-    case VO: root->tool_version = field_value(line, false); break;
-    case VS: root->source_version = field_value(line, false); break;
-    case VP: root->ptu_version = field_value(line, false); break;
-    case SO: root->source_file = field_value(line, false); break;
-    case PT: root->ptu_file = field_value(line, false); break;
-    case CI: root->target = field_value(line, false); break;
-    case DP: root->prepro_date = field_value(line, false); break;
-    case DE: root->run_date = field_value(line, false); break;
-    case TG: root->tg_text = field_value(line, false); break;
-    case CP: root->cp_text = field_value(line, false); break;
-    case OP: root->op_text = field_value(line, false); break;
-    case FO: root->fo_text = field_value(line, false); break;
-    case FX: on_file_table(line); break;
-    case FI: on_file_record(line); break;
-    case NI:
+  switch (rod_record_of(line[0], second)) {
+    case RodRecord::MO: on_module(line); break;
+    case RodRecord::BG: on_begin(); break;
+    case RodRecord::VM: root->version = field_value(line, false); break;
+    case RodRecord::VO: root->tool_version = field_value(line, false); break;
+    case RodRecord::VS: root->source_version = field_value(line, false); break;
+    case RodRecord::VP: root->ptu_version = field_value(line, false); break;
+    case RodRecord::SO: root->source_file = field_value(line, false); break;
+    case RodRecord::PT: root->ptu_file = field_value(line, false); break;
+    case RodRecord::CI: root->target = field_value(line, false); break;
+    case RodRecord::DP: root->prepro_date = field_value(line, false); break;
+    case RodRecord::DE: root->run_date = field_value(line, false); break;
+    case RodRecord::TG: root->tg_text = field_value(line, false); break;
+    case RodRecord::CP: root->cp_text = field_value(line, false); break;
+    case RodRecord::OP: root->op_text = field_value(line, false); break;
+    case RodRecord::FO: root->fo_text = field_value(line, false); break;
+    case RodRecord::FX: on_file_table(line); break;
+    case RodRecord::FI: on_file_record(line); break;
+    case RodRecord::NI:
       if (open_file_entry != nullptr) open_file_entry->path = field_value(line, false);
       break;
-    case FA:
+    case RodRecord::FA:
       if (open_file_entry != nullptr) open_file_entry->fa_text = field_value(line, false);
       break;
-    case FP: on_position(line); break;
-    case DB: positions[kPosService].line = 0; break;
-    case DI: break;
+    case RodRecord::FP: on_position(line); break;
+    case RodRecord::DB: positions[kPosService].line = 0; break;
+    case RodRecord::DI: break;
 
-    case NS: on_service(line); break;
-    case TS:
+    case RodRecord::NS: on_service(line); break;
+    case RodRecord::TS:
       if (open_service != nullptr) open_service->type = field_value(line, false);
       break;
-    case TE:
-      (open_service != nullptr ? open_service->te_text : root->te_text) =
-          field_value(line, false);
+    case RodRecord::TE:
+      if (open_service != nullptr)
+        open_service->te_text = field_value(line, false);
+      else
+        root->te_text = field_value(line, false);
       break;
-    case TV:
-      (open_service != nullptr ? open_service->tv_text : root->tv_text) =
-          field_value(line, false);
+    case RodRecord::TV:
+      if (open_service != nullptr)
+        open_service->tv_text = field_value(line, false);
+      else
+        root->tv_text = field_value(line, false);
       break;
-    case TC:
-      (open_service != nullptr ? open_service->tc_text : root->tc_text) =
-          field_value(line, false);
+    case RodRecord::TC:
+      if (open_service != nullptr)
+        open_service->tc_text = field_value(line, false);
+      else
+        root->tc_text = field_value(line, false);
       break;
-    case TI:
-      (open_service != nullptr ? open_service->ti_text : root->ti_text) =
-          field_value(line, false);
+    case RodRecord::TI:
+      if (open_service != nullptr)
+        open_service->ti_text = field_value(line, false);
+      else
+        root->ti_text = field_value(line, false);
       break;
-    case LI: on_label(line); break;
-    case RS:
+    case RodRecord::LI: on_label(line); break;
+    case RodRecord::RS:
       if (open_service != nullptr && open_service->status == nullptr)
         open_service->status = field_value(line, false);
       break;
-    case TF: on_tf_line(line); break;
-    case NT: on_test(line); break;
-    case FT:
+    case RodRecord::TF: on_tf_line(line); break;
+    case RodRecord::NT: on_test(line); break;
+    case RodRecord::FT:
       if (open_test != nullptr) open_test->ft_text = field_value(line, false);
       break;
-    case RT:
+    case RodRecord::RT:
       if (open_test != nullptr && open_test->status == nullptr)
         open_test->status = field_value(line, false);
       break;
-    case DT:
+    case RodRecord::DT:
       if (open_test != nullptr) open_test->dt_text = field_value(line, false);
       break;
-    case EI:
+    case RodRecord::EI:
       if (open_test != nullptr) open_test->ei_text = field_value(line, false);
       break;
-    case IC:
+    case RodRecord::IC:
       if (open_test != nullptr) open_test->ic_text = field_value(line, false);
       break;
-    case VI: on_end_of_test_body(line); break;
+    case RodRecord::VI: on_end_of_test_body(line); break;
 
-    case NB: on_element(line); break;
-    case NV: on_variable(line); break;
-    case IN:
+    case RodRecord::NB: on_element(line); break;
+    case RodRecord::NV: on_variable(line); break;
+    case RodRecord::IN:
       if (open_check != nullptr) open_check->init_text = field_value(line, false);
       break;
-    case VA: on_check_or_stub_value(line, &RodCheck::va_text, &RodStub::va_text); break;
-    case V1: on_check_or_stub_value(line, &RodCheck::v1_text, &RodStub::v1_text); break;
-    case V2: on_check_or_stub_value(line, &RodCheck::v2_text, &RodStub::v2_text); break;
-    case RV: on_check_or_stub_value(line, &RodCheck::verdict, &RodStub::verdict); break;
-    case BD: on_sql_row(line); break;
-    case FB: on_sql_end(); break;
-    case EN: on_environment(line); break;
-    case MN: on_stub(line); break;
-    case MC: on_call(line); break;
-    case MP: on_parameter(line); break;
+    case RodRecord::VA: on_check_or_stub_value(line, &RodCheck::va_text, &RodStub::va_text); break;
+    case RodRecord::V1: on_check_or_stub_value(line, &RodCheck::v1_text, &RodStub::v1_text); break;
+    case RodRecord::V2: on_check_or_stub_value(line, &RodCheck::v2_text, &RodStub::v2_text); break;
+    case RodRecord::RV: on_check_or_stub_value(line, &RodCheck::verdict, &RodStub::verdict); break;
+    case RodRecord::BD: on_sql_row(line); break;
+    case RodRecord::FB: on_sql_end(); break;
+    case RodRecord::EN: on_environment(line); break;
+    case RodRecord::MN: on_stub(line); break;
+    case RodRecord::MC: on_call(line); break;
+    case RodRecord::MP: on_parameter(line); break;
 
-    case KL: on_coverage_line(line); break;
-    case CO: on_note(line, 'C'); break;
-    case RQ: on_note(line, 'R'); break;
-    case AS: on_abort(line, true); break;
-    case AT: on_abort(line, false); break;
+    case RodRecord::KL: on_coverage_line(line); break;
+    case RodRecord::CO: on_note(line, 'C'); break;
+    case RodRecord::RQ: on_note(line, 'R'); break;
+    case RodRecord::AS: on_abort(line, true); break;
+    case RodRecord::AT: on_abort(line, false); break;
 
-    default: {
+    case RodRecord::Unknown: {
       // The offending token is the record code as it stands.
       char token[3] = {line[0], second, '\0'};
       rod_raise(kRodInvalidToken, file_name, line_count, token);

@@ -215,3 +215,41 @@ TEST(ShortTextCacheTest, EqualShortValuesShareOneCopyAndAllStayRight) {
 }
 
 }  // namespace
+
+namespace {
+
+// Lowers the most an arena may hold for one test.
+class ArenaLimit {
+ public:
+  explicit ArenaLimit(std::uint64_t bytes) : saved_(RodArena::max_bytes()) {
+    RodArena::set_max_bytes(bytes);
+  }
+  ~ArenaLimit() { RodArena::set_max_bytes(saved_); }
+
+ private:
+  std::uint64_t saved_;
+};
+
+// A tree that would outgrow what its references can address ends the
+// reading with std::bad_alloc, with nothing left behind (the leak checkers
+// of the sanitizer and memcheck runs see to that); under the limit the same
+// file reads completely.
+TEST_F(ReaderTest, TreeBeyondTheLimitEndsTheReading) {
+  std::string records = "XANTO ProvKit ROD: 1.1.0\nNS s\nNT t\nNB e\n";
+  for (int check = 0; check < 20000; ++check)
+    records += "NV v" + std::to_string(check) + "\nVA 1\nRV CORRECT\nCO a comment\n";
+  records += "RT CORRECT\nVI 0\n";
+  write_file(dir / "big.rod", records);
+  {
+    ArenaLimit limit(512 * 1024);
+    EXPECT_THROW(rod_read((dir / "big.rod").c_str()), std::bad_alloc);
+  }
+  RodTree whole(rod_read((dir / "big.rod").c_str()));
+  RodNode* element = rod_elements(rod_tests(rod_services(whole.get())));
+  int checks = 0;
+  for (RodNode* check = rod_checks(element); check != nullptr; check = rod_next(check)) ++checks;
+  EXPECT_EQ(checks, 20000);
+  EXPECT_TRUE(reports.empty());
+}
+
+}  // namespace

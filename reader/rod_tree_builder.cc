@@ -73,7 +73,7 @@ void RodParser::on_service(std::string_view line) {
   take_position(service, kPosService);
   position.line = 0;
   rod_list_move(pending_notes, service->notes);
-  note_cursor = static_cast<RodNote*>(service->notes.tail);
+  note_cursor = static_cast<RodNote*>(static_cast<RodNode*>(service->notes.tail));
   note_list = &service->notes;
   after_vi = false;
 
@@ -90,7 +90,7 @@ void RodParser::on_test(std::string_view line) {
   test->name = field_value(line, false);
   take_position(test, kPosTest);
   rod_list_move(pending_notes, test->notes);
-  note_cursor = static_cast<RodNote*>(test->notes.tail);
+  note_cursor = static_cast<RodNote*>(static_cast<RodNode*>(test->notes.tail));
   note_list = &test->notes;
   after_vi = false;
   open_test = test;
@@ -101,11 +101,12 @@ void RodParser::on_label(std::string_view line) {
   if (open_service == nullptr) return;
   auto value = rod_field_value(line, false);
   if (!value) return;  // an empty label leaves the label as it is
-  if (open_service->label == nullptr) {
+  const char* label = open_service->label;
+  if (label == nullptr) {
     open_service->label = root->arena.copy_text(*value);
     return;
   }
-  std::string joined = open_service->label;
+  std::string joined = label;
   joined += ", ";
   joined += *value;
   open_service->label = root->arena.copy_text(joined);
@@ -245,7 +246,8 @@ void RodParser::on_variable(std::string_view line) {
       check->name = root->arena.copy_text(name);
       check->is_coverage = 1;
     } else if (value) {
-      check->name = root->arena.copy_text(*value);
+      // Variable names repeat as much as values do.
+      check->name = short_texts.copy(*value, root->arena);
     }
     take_position(check, kPosCheck);
   }
@@ -280,8 +282,8 @@ void RodParser::on_sql_row(std::string_view line) {
       // Three words separated by white space, from the third character on;
       // missing words are empty.
       std::string_view rest = line.substr(2);
-      const char** words[] = {&check->name, &check->init_text, &check->va_text};
-      for (const char** word : words) {
+      RodText* words[] = {&check->name, &check->init_text, &check->va_text};
+      for (RodText* word : words) {
         std::size_t start = 0;
         while (start < rest.size() && c_is_space(rest[start])) ++start;
         std::size_t end = start;
@@ -382,8 +384,8 @@ void RodParser::on_abort(std::string_view line, bool whole_service) {
 }
 
 void RodParser::on_check_or_stub_value(std::string_view line,
-                                       const char* RodCheck::*check_field,
-                                       const char* RodStub::*stub_field) {
+                                       RodText RodCheck::*check_field,
+                                       RodText RodStub::*stub_field) {
   if (open_stub != nullptr && open_call == nullptr)
     open_stub->*stub_field = field_value(line, false);
   else if (open_check != nullptr)

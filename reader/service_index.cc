@@ -63,7 +63,8 @@ std::size_t ServiceIndex::add(RodService* service, std::optional<std::size_t> af
   list_.resize(after ? *after + 1 : 0);
   list_.push_back(service);
   const std::size_t position = list_.size() - 1;
-  Chain& chain = service->name != nullptr ? *chain_of(service->name, true) : unnamed_;
+  const char* name = service->name;
+  Chain& chain = name != nullptr ? *chain_of(name, true) : unnamed_;
   const auto number = static_cast<std::uint32_t>(entries_.size());
   entries_.push_back({service, position, kNone});
   if (chain.first == kNone)

@@ -1,10 +1,19 @@
 // rodgen: writes a seeded, realistic ROD file for benchmarks and for checking
 // that the converter accepts what a real test run leaves behind.
 //
-//   rodgen --seed N --size BYTES [--services N] [--long-line BYTES] OUTPUT
+//   rodgen --seed N --size BYTES [--mix NAME] [--services N] [--long-line BYTES] OUTPUT
 //
 // --size BYTES     services of 10 to 50 tests each until the file holds about
 //                  BYTES bytes (suffixes K, M and G multiply by 1024)
+// --mix NAME       the kind of run that --size writes:
+//                  mixed     (default) tests of a few full elements each
+//                  notes     many short tests of about 27 lines, with comments
+//                            and requirements on every level, stubs with many
+//                            parameters, coverage in one test of three, texts
+//                            in UTF-8 and Latin-1; per 100 MiB about 440,000
+//                            tests and 11.6 million lines
+//                  elements  few long tests of hundreds of small elements,
+//                            the shape that the element mode (-e) writes out
 // --services N     exactly N tiny services of one test each instead
 // --long-line B    one comment line of B bytes in an otherwise small file
 //
@@ -127,6 +136,12 @@ constexpr const char* kWords[] = {"check",  "the",    "value",  "when",   "buffe
                                   "empty",  "full",   "after",  "reset",  "that",   "an",
                                   "error",  "code",   "returned", "for",  "each",   "input",
                                   "boundary", "case", "nominal", "with",  "invalid", "pointer"};
+// Short texts of the notes mix: words with UTF-8 and Latin-1 letters, and
+// brief variable names and values.
+constexpr const char* kShortWords[] = {"ok", "nul", "\xc3\xa9t\xc3\xa9", "d\xe9j\xe0", "fin",
+                                       "cas", "\xc2\xb5s", "z\xfcr", "bon", "max"};
+constexpr const char* kShortVariables[] = {"x", "n", "p", "rc", "len", "st", "id", "USER"};
+constexpr const char* kShortValues[] = {"0", "1", "2", "-1", "7", "NU", "ok", "42"};
 constexpr const char* kLevels[] = {"high", "medium", "low", "critical"};
 constexpr const char* kCoverageCode[] = {
     "if (len > MAX_LEN)",      "else",                      "while (p != NULL)",
@@ -177,6 +192,37 @@ class Generator {
   // Services of 10 to 50 tests until about `size` bytes are written.
   void sized(std::uint64_t size) {
     while (out_.written() < size) service(random_.between(10, 50), size);
+  }
+
+  // Services of 20 to 80 short tests until about `size` bytes are written.
+  void sized_notes(std::uint64_t size) {
+    while (out_.written() < size) {
+      position(7);
+      text_.assign("s").append(std::to_string(++service_number_));
+      out_.record("NS", text_);
+      out_.record("TS", "C");
+      if (random_.permille(300)) short_note();
+      int tests = random_.between(20, 80);
+      bool failed = false;
+      for (int number = 1; number <= tests && out_.written() < size; ++number)
+        failed = short_test(number) || failed;
+      out_.record("RS", failed ? "INCORRECT" : "CORRECT");
+    }
+  }
+
+  // Services of 2 to 4 tests of 100 to 400 small elements each.
+  void sized_elements(std::uint64_t size) {
+    while (out_.written() < size) {
+      position(7);
+      name("svc_", ++service_number_);
+      out_.record("NS", text_);
+      out_.record("TS", "C");
+      int tests = random_.between(2, 4);
+      bool failed = false;
+      for (int number = 1; number <= tests && out_.written() < size; ++number)
+        failed = long_test(number) || failed;
+      out_.record("RS", failed ? "INCORRECT" : "CORRECT");
+    }
   }
 
   // Exactly `count` services of one small test each.
@@ -420,6 +466,130 @@ class Generator {
     return failed;
   }
 
+  // Short comments and requirements, some in UTF-8 and some in Latin-1,
+  // most requirements naming an environment variable.
+  void short_comment() {
+    text_.assign(random_.pick(kShortWords));
+    if (random_.permille(500)) text_.append(" ").append(random_.pick(kShortWords));
+    out_.record("CO", text_);
+  }
+  void short_requirement() {
+    text_.assign("R").append(std::to_string(random_.between(1, 99)));
+    int shape = static_cast<int>(random_.below(4));
+    if (shape == 1) text_.append(";o=$").append(random_.pick(kShortVariables));
+    if (shape == 2) text_.append(",l:$").append(random_.pick(kShortVariables));
+    out_.record("RQ", text_);
+  }
+  void short_note() {
+    if (random_.permille(500)) short_comment();
+    else short_requirement();
+  }
+
+  // NV with its position, value and verdict.
+  void short_check(bool& failed) {
+    position(2);
+    out_.record("NV", random_.pick(kShortVariables));
+    out_.record("VA", random_.pick(kShortValues));
+    bool bad = random_.permille(20);
+    failed = failed || bad;
+    out_.record("RV", bad ? "INCORRECT" : "CORRECT");
+  }
+
+  // A stub of two calls of two or three parameters each.
+  void short_stub(bool& failed) {
+    position(3);
+    out_.record("MN", random_.pick(kStubs));
+    out_.record("VA", "2");
+    out_.record("RV", "CORRECT");
+    for (int call = 0; call < 2; ++call) {
+      out_.record("MC", random_.pick(kStubs));
+      int parameters = random_.between(2, 3);
+      for (int parameter = 0; parameter < parameters; ++parameter) {
+        out_.record("MP", random_.pick(kParameters));
+        out_.record("VA", random_.pick(kShortValues));
+        bool bad = random_.permille(10);
+        failed = failed || bad;
+        out_.record("RV", bad ? "INCORRECT" : "CORRECT");
+      }
+    }
+  }
+
+  // About 27 lines: one or two elements with their checks and notes, an
+  // environment or a stub in one test of two, coverage in one of three.
+  bool short_test(int number) {
+    bool failed = false;
+    position(6);
+    text_.assign("t").append(std::to_string(number));
+    out_.record("NT", text_);
+    if (random_.permille(600)) short_comment();
+    int elements = random_.permille(405) ? 2 : 1;
+    for (int index = 0; index < elements; ++index) {
+      position(4);
+      text_.assign("e").append(std::to_string(index + 1));
+      out_.record("NB", text_);
+      if (random_.permille(380)) short_requirement();
+      int checks = random_.permille(380) ? 2 : 1;
+      for (int check = 0; check < checks; ++check) {
+        short_check(failed);
+        if (random_.permille(250)) short_comment();
+        if (random_.permille(150)) short_requirement();
+      }
+    }
+    if (random_.permille(500)) {
+      if (random_.permille(540)) {
+        position(5);
+        out_.record("EN", random_.pick(kEnvironments));
+        short_check(failed);
+      } else {
+        short_stub(failed);
+      }
+    }
+    if (random_.permille(250)) short_requirement();
+    if (random_.permille(333)) {
+      out_.record("KL", "File m.c");
+      text_.assign("f\t\t(").append(std::to_string(random_.between(0, 4))).append("/4)");
+      out_.record("KL", text_);
+      out_.record("KL", "x\tnone");
+    }
+    out_.record("RT", failed ? "INCORRECT" : "CORRECT");
+    out_.record_int("EI", random_.between(1, 9));
+    out_.record("IC", "0");
+    out_.record("VI", "0");
+    if (random_.permille(150)) short_note();
+    return failed;
+  }
+
+  // Hundreds of elements of one to three checks, few notes.
+  bool long_test(int number) {
+    bool failed = false;
+    position(6);
+    name("t_", number);
+    out_.record("NT", text_);
+    notes(300, 300);
+    int elements = random_.between(100, 400);
+    for (int index = 0; index < elements; ++index) {
+      position(4);
+      text_.assign("Element ").append(std::to_string(++element_number_));
+      out_.record("NB", text_);
+      notes(30, 30);
+      int checks = random_.between(1, 3);
+      for (int check = 0; check < checks; ++check) {
+        position(2);
+        out_.record("NV", random_.pick(kVariables));
+        const char* value = random_.pick(kValues);
+        out_.record("VA", value);
+        out_.record("V1", value);
+        bool bad = random_.permille(2);
+        failed = failed || bad;
+        out_.record("RV", bad ? "INCORRECT" : "CORRECT");
+      }
+      if (random_.permille(20)) stub(failed);
+    }
+    out_.record("RT", failed ? "INCORRECT" : "CORRECT");
+    out_.record_int("VI", random_.between(0, 10));
+    return failed;
+  }
+
   void service(int tests, std::uint64_t size) {
     position(7);
     name("svc_", ++service_number_);
@@ -464,8 +634,10 @@ bool parse_count(const char* text, std::uint64_t& value) {
 }
 
 int usage() {
-  std::fputs("usage: rodgen --seed N --size BYTES [--services N] [--long-line BYTES] OUTPUT\n",
-             stderr);
+  std::fputs(
+      "usage: rodgen --seed N --size BYTES [--mix mixed|notes|elements] [--services N] "
+      "[--long-line BYTES] OUTPUT\n",
+      stderr);
   return 2;
 }
 
@@ -475,6 +647,7 @@ int main(int argc, char** argv) {
   std::uint64_t seed = 1, size = 0, services = 0, long_line = 0;
   bool have_size = false, have_services = false, have_long_line = false;
   const char* output = nullptr;
+  std::string_view mix = "mixed";
   for (int index = 1; index < argc; ++index) {
     std::string_view arg = argv[index];
     auto value = [&](std::uint64_t& target, bool* seen) {
@@ -487,11 +660,13 @@ int main(int argc, char** argv) {
     else if (arg == "--size") ok = value(size, &have_size);
     else if (arg == "--services") ok = value(services, &have_services);
     else if (arg == "--long-line") ok = value(long_line, &have_long_line);
+    else if (arg == "--mix" && index + 1 < argc) mix = argv[++index];
     else if (output == nullptr && (arg == "-" || !arg.starts_with("-"))) output = argv[index];
     else ok = false;
     if (!ok) return usage();
   }
   if (output == nullptr || !(have_size || have_services || have_long_line)) return usage();
+  if (mix != "mixed" && mix != "notes" && mix != "elements") return usage();
 
   std::FILE* file = std::string_view(output) == "-" ? stdout : std::fopen(output, "wb");
   if (file == nullptr) {
@@ -505,6 +680,10 @@ int main(int argc, char** argv) {
     generator.long_comment(long_line);
   else if (have_services)
     generator.tiny_services(services);
+  else if (mix == "notes")
+    generator.sized_notes(size);
+  else if (mix == "elements")
+    generator.sized_elements(size);
   else
     generator.sized(size);
   bool ok = out.flush();

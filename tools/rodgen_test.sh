@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The converter accepts what rodgen writes: a generated run of about 1 MiB
-# converts with status 0 and no message, into a well-formed report that lists
-# its services.
+# The converter accepts what rodgen writes: a generated run of about 1 MiB of
+# every mix converts with status 0 and no message, into a well-formed report
+# that lists its services.
 #
 #   tools/rodgen_test.sh BUILD_DIR
 set -euo pipefail
@@ -27,21 +27,28 @@ g++ -O2 -std=c++20 -o "$work/rodgen" "$root/tools/rodgen.cc"
 "$work/rodgen" --seed 42 --size 1M "$work/again.rod"
 cmp -s "$work/run.rod" "$work/again.rod" || fail "rodgen output differs for one seed"
 
-status=0
-ZORVEXDIR=$build "$build/trepgen" "$work/run.rod" >/dev/null 2>"$work/stderr" || status=$?
-[[ $status -eq 0 ]] || fail "trepgen exited with status $status"
-[[ ! -s $work/stderr ]] || fail "trepgen wrote to stderr: $(head -3 "$work/stderr")"
-report=$work/run.req.xml
-[[ -s $report ]] || fail "no report written"
-xmllint --noout "$report" || fail "report is not well-formed"
+for mix in mixed notes elements; do
+  run=$work/$mix.rod
+  "$work/rodgen" --seed 42 --size 1M --mix "$mix" "$run"
+  options=()
+  [[ $mix == elements ]] && options=(-e)
+  status=0
+  ZORVEXDIR=$build "$build/trepgen" "${options[@]}" "$run" >/dev/null 2>"$work/stderr" || status=$?
+  [[ $status -eq 0 ]] || fail "$mix: trepgen exited with status $status"
+  [[ ! -s $work/stderr ]] || fail "$mix: trepgen wrote to stderr: $(head -3 "$work/stderr")"
+  report=$work/$mix.req.xml
+  [[ -s $report ]] || fail "$mix: no report written"
+  xmllint --noout "$report" || fail "$mix: report is not well-formed"
 
-# Every NS record of the input gives one SERVICE element.
-services=$(grep -c '^NS ' "$work/run.rod")
-written=$(grep -c '<SERVICE ' "$report" || true)
-[[ $services -gt 1 ]] || fail "generated file holds $services services"
-[[ $written -eq $services ]] || fail "report lists $written services, input has $services"
-grep -q '<TEST ' "$report" || fail "report lists no TEST"
-grep -q '<COVERAGE_DETAILS ' "$report" || fail "report lists no coverage details"
-grep -q '<ATTRIBUTE ' "$report" || fail "report lists no requirement attributes"
-
-echo "rodgen_test: ok ($services services)"
+  # Every NS record of the input gives one SERVICE element.
+  services=$(grep -c '^NS ' "$run")
+  written=$(grep -c '<SERVICE ' "$report" || true)
+  [[ $services -gt 1 ]] || fail "$mix: generated file holds $services services"
+  [[ $written -eq $services ]] || fail "$mix: report lists $written services, input has $services"
+  grep -q '<TEST ' "$report" || fail "$mix: report lists no TEST"
+  grep -q '<ATTRIBUTE ' "$report" || fail "$mix: report lists no requirement attributes"
+  if [[ $mix != elements ]]; then
+    grep -q '<COVERAGE_DETAILS ' "$report" || fail "$mix: report lists no coverage details"
+  fi
+  echo "rodgen_test: $mix ok ($services services)"
+done
