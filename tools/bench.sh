@@ -33,7 +33,7 @@ export ZORVEXDIR=$build
 [[ -x $trepgen ]] || { echo "bench: $trepgen not built" >&2; exit 1; }
 [[ -x /usr/bin/time ]] || { echo "bench: /usr/bin/time missing (package time)" >&2; exit 1; }
 
-if [[ ! -x $rodgen || $root/tools/rodgen.cc -nt $rodgen ]]; then
+if [[ ! -x $rodgen || $root/tools/rodgen.cc -nt $rodgen || $root/tools/seeded_random.h -nt $rodgen ]]; then
   g++ -O2 -std=c++20 -o "$rodgen" "$root/tools/rodgen.cc"
 fi
 

@@ -13,7 +13,8 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/trepgen-hostile.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
 generator=$build/hostilegen
-if [[ ! -x $generator || $root/tools/hostilegen.cc -nt $generator ]]; then
+if [[ ! -x $generator || $root/tools/hostilegen.cc -nt $generator ||
+      $root/tools/seeded_random.h -nt $generator ]]; then
   g++ -O2 -std=c++20 -o "$generator" "$root/tools/hostilegen.cc"
 fi
 "$generator" --seed 7 --count "$count" "$work"
