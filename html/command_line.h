@@ -1,0 +1,24 @@
+#pragma once
+// The companion's command line: pages into a directory, a JUnit file, or
+// both, for the reports given.
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace html {
+
+struct Options {
+  std::string output_dir;
+  std::string junit_file;
+  std::vector<std::string> reports;
+};
+
+void usage_line(std::FILE* stream);
+void print_help();
+
+// Returns the options, or nothing after a message on a bad command line.
+std::optional<Options> parse_command_line(int argc, char** argv);
+
+}  // namespace html
