@@ -136,9 +136,9 @@ class Prefaulter {
 #if defined(ROD_ARENA_SANITIZE) || !defined(MADV_POPULATE_WRITE)
     return nullptr;
 #else
-    // Never destroyed: the thread waits for work until the process ends.
-    static Prefaulter* const helper = start();
-    return helper;
+    // Ended at exit, so that the thread leaves nothing behind.
+    static Prefaulter helper;
+    return helper.thread_.joinable() ? &helper : nullptr;
 #endif
   }
 
@@ -153,26 +153,30 @@ class Prefaulter {
   }
 
  private:
-  Prefaulter() = default;
-
   // No helper on one processor, nor where no thread can be started (a
   // limited address space): the reader then touches its pages itself.
-  static Prefaulter* start() {
-    if (std::thread::hardware_concurrency() < 2) return nullptr;
-    auto* helper = new Prefaulter;
+  Prefaulter() {
+    if (std::thread::hardware_concurrency() < 2) return;
     try {
-      std::thread([helper] { helper->run(); }).detach();
+      thread_ = std::thread([this] { run(); });
     } catch (const std::system_error&) {
-      delete helper;
-      return nullptr;
     }
-    return helper;
+  }
+  ~Prefaulter() {
+    if (!thread_.joinable()) return;
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    wake_.notify_one();
+    thread_.join();
   }
 
-  [[noreturn]] void run() {
+  void run() {
     while (true) {
       std::unique_lock lock(mutex_);
-      wake_.wait(lock, [this] { return address_ != nullptr; });
+      wake_.wait(lock, [this] { return address_ != nullptr || stop_; });
+      if (stop_) return;
       std::byte* address = address_;
       std::uint64_t size = size_;
       address_ = nullptr;
@@ -187,6 +191,8 @@ class Prefaulter {
   std::condition_variable wake_;
   std::byte* address_ = nullptr;
   std::uint64_t size_ = 0;
+  bool stop_ = false;
+  std::thread thread_;
 };
 
 // Small regions cost little to fault in; a thread is only worth it for big ones.
