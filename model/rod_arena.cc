@@ -125,7 +125,7 @@ Space& space() {
 
 std::uint64_t max_arena_bytes = kRodSpaceBytes;
 
-// The kernel zero-fills every fresh page at its first touch, a good part of
+// The kernel zero-fills every fresh page at its first touch, much of the time of
 // reading a big file. Where a second processor is free, a helper thread
 // touches a new region first, while the reader fills the one before it.
 // The pages are zero either way, so the helper changes no content; it may
