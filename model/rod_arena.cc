@@ -3,9 +3,12 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 
 namespace {
@@ -122,6 +125,79 @@ Space& space() {
 
 std::uint64_t max_arena_bytes = kRodSpaceBytes;
 
+// The kernel zero-fills every fresh page at its first touch, much of the time of
+// reading a big file. Where a second processor is free, a helper thread
+// touches a new region first, while the reader fills the one before it.
+// The pages are zero either way, so the helper changes no content; it may
+// touch a region that has been given back meanwhile, which fails harmlessly.
+class Prefaulter {
+ public:
+  static Prefaulter* instance() {
+#if defined(ROD_ARENA_SANITIZE) || !defined(MADV_POPULATE_WRITE)
+    return nullptr;
+#else
+    // Ended at exit, so that the thread leaves nothing behind.
+    static Prefaulter helper;
+    return helper.thread_.joinable() ? &helper : nullptr;
+#endif
+  }
+
+  // Only the newest region matters; one still waiting is dropped.
+  void ask(std::byte* address, std::uint64_t size) {
+    {
+      std::lock_guard lock(mutex_);
+      address_ = address;
+      size_ = size;
+    }
+    wake_.notify_one();
+  }
+
+ private:
+  // No helper on one processor, nor where no thread can be started (a
+  // limited address space): the reader then touches its pages itself.
+  Prefaulter() {
+    if (std::thread::hardware_concurrency() < 2) return;
+    try {
+      thread_ = std::thread([this] { run(); });
+    } catch (const std::system_error&) {
+    }
+  }
+  ~Prefaulter() {
+    if (!thread_.joinable()) return;
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    wake_.notify_one();
+    thread_.join();
+  }
+
+  void run() {
+    while (true) {
+      std::unique_lock lock(mutex_);
+      wake_.wait(lock, [this] { return address_ != nullptr || stop_; });
+      if (stop_) return;
+      std::byte* address = address_;
+      std::uint64_t size = size_;
+      address_ = nullptr;
+      lock.unlock();
+#ifdef MADV_POPULATE_WRITE
+      madvise(address, size, MADV_POPULATE_WRITE);
+#endif
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::byte* address_ = nullptr;
+  std::uint64_t size_ = 0;
+  bool stop_ = false;
+  std::thread thread_;
+};
+
+// Small regions cost little to fault in; a thread is only worth it for big ones.
+constexpr std::uint64_t kPrefaultFrom = 4 * 1024 * 1024;
+
 }  // namespace
 
 RodArena::RodArena() { space(); }
@@ -158,6 +234,8 @@ void* RodArena::allocate_slow(std::size_t size) {
   Region region = take_region(next_region_size_);
   cursor_ = rod_space_base + region.offset;
   left_ = region.size;
+  if (region.size >= kPrefaultFrom)
+    if (Prefaulter* helper = Prefaulter::instance()) helper->ask(cursor_, left_);
   if (next_region_size_ < kMaxRegionSize) next_region_size_ *= 2;
   return allocate(size);
 }

@@ -148,6 +148,11 @@ struct RodTest : RodLinked {
   RodText ei_text;
   RodText ic_text;
   RodList elements;
+  // The writer asks a test's verdict for its service's counts, its own
+  // entry and the run's status; the walk below the test is done once. The
+  // tree is complete before any verdict is asked, so the kept answer stays
+  // right. 0 until asked, then the verdict plus one.
+  std::int8_t kept_verdict = 0;
 };
 
 struct RodService : RodLinked {

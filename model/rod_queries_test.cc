@@ -146,6 +146,30 @@ TEST_F(QueriesTest, ServiceStatusAndCounts) {
   EXPECT_EQ(rod_verdict(tree.get()), kRodFailed);
 }
 
+TEST_F(QueriesTest, TestVerdictAskedAgainGivesTheSameAnswer) {
+  RodTest* special = test("*CORRECT", {element({check("CORRECT")})});
+  RodTest* failed = test("CORRECT", {element({check("CORRECT"), check("INCORRECT")})});
+  RodTest* passed = test(nullptr, {element({check(nullptr)})});
+  RodService* s = service(nullptr, {special, failed, passed});
+  for (int round = 0; round < 3; ++round) {
+    EXPECT_EQ(rod_verdict(special), kRodPassedSpecial);
+    EXPECT_EQ(rod_verdict(failed), kRodFailed);
+    EXPECT_EQ(rod_verdict(passed), kRodPassed);
+    EXPECT_STREQ(rod_verdict_text(failed), "INCORRECT");
+    EXPECT_EQ(rod_valid_count(s), 2);
+    EXPECT_EQ(rod_invalid_count(s), 1);
+    EXPECT_EQ(rod_verdict(s), kRodFailed);
+    EXPECT_EQ(rod_verdict(tree.get()), kRodFailed);
+  }
+  // Counts first, then the tests themselves.
+  RodTest* later_failed = test("INCORRECT");
+  RodTest* later_passed = test("*");
+  RodService* later = service(nullptr, {later_failed, later_passed});
+  EXPECT_EQ(rod_invalid_count(later), 1);
+  EXPECT_EQ(rod_verdict(later_failed), kRodFailed);
+  EXPECT_EQ(rod_verdict(later_passed), kRodPassedSpecial);
+}
+
 TEST_F(QueriesTest, NumberTexts) {
   auto* stub = make<RodStub>(RodKind::Stub);
   struct Case {

@@ -23,6 +23,13 @@ bool list_passes(const RodList& list) {
   return true;
 }
 
+std::int32_t test_verdict(const RodTest& test) {
+  if (begins_with(test.status, 'I') || test.test_abort_cause != nullptr ||
+      test.service_abort_cause != nullptr || !list_passes(test.elements))
+    return kRodFailed;
+  return begins_with(test.status, '*') ? kRodPassedSpecial : kRodPassed;
+}
+
 template <class Count>
 std::int32_t count_tests(RodNode* node, Count&& counts) {
   if (auto* service = rod_as<RodService>(node)) {
@@ -99,10 +106,9 @@ std::int32_t rod_verdict(RodNode* node) {
     }
     case RodKind::Test: {
       auto* test = static_cast<RodTest*>(node);
-      if (begins_with(test->status, 'I') || test->test_abort_cause != nullptr ||
-          test->service_abort_cause != nullptr || !list_passes(test->elements))
-        return kRodFailed;
-      return begins_with(test->status, '*') ? kRodPassedSpecial : kRodPassed;
+      if (test->kept_verdict == 0)
+        test->kept_verdict = static_cast<std::int8_t>(test_verdict(*test) + 1);
+      return test->kept_verdict - 1;
     }
     case RodKind::Service: {
       auto* service = static_cast<RodService*>(node);

@@ -76,66 +76,10 @@ Header check_header(const char* file_name, std::string_view first_line) {
 
 }  // namespace
 
-std::optional<std::string_view> rod_field_value(std::string_view line, bool keep_blanks) {
-  // The blank usually follows the two-character code.
-  std::size_t blank = line.size() > 2 && line[2] == ' ' ? 2 : line.find(' ');
-  if (blank == std::string_view::npos) return std::nullopt;
-  std::size_t start = blank + 1;
-  if (!keep_blanks) {
-    start = line.find_first_not_of(' ', start);
-    if (start == std::string_view::npos) return std::nullopt;
-  }
-  if (start >= line.size()) return std::nullopt;
-  return line.substr(start);
-}
-
-const char* RodParser::field_value(std::string_view line, bool keep_blanks) {
-  auto value = rod_field_value(line, keep_blanks);
-  return value ? short_texts.copy(*value, root->arena) : nullptr;
-}
-
-namespace {
-
-std::uint64_t load64(const char* bytes) {
-  std::uint64_t word;
-  std::memcpy(&word, bytes, sizeof word);
-  return word;
-}
-
-std::uint32_t load32(const char* bytes) {
-  std::uint32_t word;
-  std::memcpy(&word, bytes, sizeof word);
-  return word;
-}
-
-}  // namespace
-
-const char* ShortTextCache::copy(std::string_view text, RodArena& arena) {
-  const std::size_t size = text.size();
-  if (size > kLongest) return arena.copy_text(text);
-  // Two words that overlap to cover the text (its first and last bytes):
-  // with the size they tell texts of up to 16 bytes apart.
-  const char* bytes = text.data();
-  std::uint64_t first = 0, last = 0;
-  if (size >= 8) {
-    first = load64(bytes);
-    last = load64(bytes + size - 8);
-  } else if (size >= 4) {
-    first = load32(bytes);
-    last = load32(bytes + size - 4);
-  } else if (size > 0) {
-    first = static_cast<unsigned char>(bytes[0]) |
-            static_cast<unsigned char>(bytes[size / 2]) << 8 |
-            static_cast<unsigned char>(bytes[size - 1]) << 16;
-  }
-  std::uint64_t hash = (first * 0x9e3779b97f4a7c15ULL) ^ (last * 0xc2b2ae3d27d4eb4fULL) ^ size;
-  Slot& slot = slots_[(hash ^ (hash >> 29)) % kSlots];
-  if (slot.text != 0 && slot.size == size && slot.first == first && slot.last == last) {
-    auto* kept = reinterpret_cast<const char*>(rod_address_of(slot.text));
-    if (size <= 16 || std::memcmp(kept + 8, bytes + 8, size - 16) == 0) return kept;
-  }
+const char* ShortTextCache::keep(Slot& slot, std::uint64_t first, std::uint64_t last,
+                                 std::string_view text, RodArena& arena) {
   const char* copy = arena.copy_text(text);
-  slot = {first, last, rod_unit_of(copy), static_cast<std::uint32_t>(size)};
+  slot = {first, last, rod_unit_of(copy), static_cast<std::uint32_t>(text.size())};
   return copy;
 }
 

@@ -29,26 +29,32 @@ unsigned char classes_in(std::string_view text) {
 }  // namespace
 
 void xml_text_append(std::string_view utf8, std::string& out) {
+  // Bytes that stay as they are go out in runs, not one by one.
+  std::size_t run = 0;
   for (std::size_t i = 0; i < utf8.size(); ++i) {
-    char c = utf8[i];
-    switch (class_of(c)) {
-      case kPlain: out += c; break;
-      case kForbidden: out += kReplacement; break;
-      case kEntity:
-        out += c == '&' ? "&amp;" : c == '<' ? "&lt;" : c == '>' ? "&gt;" : "&quot;";
-        break;
-      case kHigh:
-        // U+FFFE and U+FFFF are EF BF BE and EF BF BF.
-        if (static_cast<unsigned char>(c) == 0xEF && utf8.substr(i + 1, 1) == "\xBF" &&
-            i + 2 < utf8.size() && (static_cast<unsigned char>(utf8[i + 2]) & 0xFE) == 0xBE) {
-          out += kReplacement;
-          i += 2;
-        } else {
-          out += c;
-        }
-        break;
+    const char c = utf8[i];
+    const unsigned char byte_class = class_of(c);
+    if (byte_class == kPlain) continue;
+    if (byte_class == kHigh) {
+      // U+FFFE and U+FFFF are EF BF BE and EF BF BF.
+      if (static_cast<unsigned char>(c) != 0xEF || i + 2 >= utf8.size() ||
+          static_cast<unsigned char>(utf8[i + 1]) != 0xBF ||
+          (static_cast<unsigned char>(utf8[i + 2]) & 0xFE) != 0xBE)
+        continue;
+      out.append(utf8.substr(run, i - run));
+      out += kReplacement;
+      i += 2;
+      run = i + 1;
+      continue;
     }
+    out.append(utf8.substr(run, i - run));
+    if (byte_class == kForbidden)
+      out += kReplacement;
+    else
+      out += c == '&' ? "&amp;" : c == '<' ? "&lt;" : c == '>' ? "&gt;" : "&quot;";
+    run = i + 1;
   }
+  out.append(utf8.substr(run));
 }
 
 void xml_input_text_append(std::string_view bytes, TextSource source, std::string& out) {

@@ -66,9 +66,15 @@ TEST_F(XmlTextTest, OnlyCharactersThatXmlAllows) {
       {"\x1C\xE9", "\xEF\xBF\xBD\xC3\xA9"},                        // control in Latin-1 text
       {"<a href=\"x\">&amp;</a>", "&lt;a href=&quot;x&quot;&gt;&amp;amp;&lt;/a&gt;"},
       {"plain text", "plain text"},
+      {"ab\xEF\xBF\xBE" "cd&\x01" "ef\xC3\xA9", "ab\xEF\xBF\xBD" "cd&amp;\xEF\xBF\xBD" "ef\xC3\xA9"},
+      {"&&<", "&amp;&amp;&lt;"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(written(c.bytes, TextSource::Bytes), c.expected) << testing::PrintToString(std::string(c.bytes));
+  // UTF-8 cut short at the end stays as it is.
+  std::string cut;
+  xml_text_append("x\xEF\xBF", cut);
+  EXPECT_EQ(cut, "x\xEF\xBF");
 }
 
 TEST_F(XmlTextTest, TrimmingUsesTheToolkitsWhiteSpace) {

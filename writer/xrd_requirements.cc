@@ -56,9 +56,42 @@ bool is_plain_ascii(std::string_view value) {
 std::string echoed_value(std::string_view value) {
   return to_std(env_variables_expand(local8_to_qstring(value)));
 }
+bool is_reference_character(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+         c == '_';
+}
+
+// An ASCII value reads the same in every 8-bit encoding, so its references
+// are expanded on the bytes, as env_variables_expand does it on the text,
+// without a round trip through UTF-16 and a regular expression per piece.
+std::string expanded_ascii(std::string_view value) {
+  std::string result;
+  result.reserve(value.size());
+  std::string name;
+  std::size_t at = 0;
+  while (at < value.size()) {
+    std::size_t mark = value.find('$', at);
+    if (mark == std::string_view::npos) break;
+    std::size_t end = mark + 1;
+    while (end < value.size() && is_reference_character(value[end])) ++end;
+    result.append(value.substr(at, end - at));
+    at = end;
+    if (end == mark + 1) continue;
+    name.assign(value.substr(mark + 1, end - mark - 1));
+    const char* inserted = std::getenv(name.c_str());
+    if (inserted == nullptr) continue;
+    result.resize(result.size() - (end - mark));
+    result += to_std(input_text_decode(inserted, TextSource::Latin1));
+  }
+  result.append(value.substr(at));
+  return result;
+}
+
 std::string reported_value(std::string_view value) {
-  if (value.find('$') == std::string_view::npos && is_plain_ascii(value))
-    return std::string(value);
+  if (is_plain_ascii(value)) {
+    if (value.find('$') == std::string_view::npos) return std::string(value);
+    return expanded_ascii(value);
+  }
   return to_std(env_variables_expand(input_text_decode(value, TextSource::Local8),
                                      ExpandedValue::AsInputText));
 }

@@ -93,6 +93,26 @@ TEST(RequirementsTest, EnvironmentReferencesInValues) {
             QStringLiteral("x$TREPGEN_T_HOME"));
 }
 
+TEST(RequirementsTest, AsciiValuesExpandAsTheTextDoes) {
+  setenv("TREPGEN_T_HOME", "/home/u", 1);
+  setenv("TREPGEN_T_LOOP", "$TREPGEN_T_HOME", 1);
+  setenv("TREPGEN_T_LATIN", "\xE9&", 1);
+  unsetenv("TREPGEN_T_UNSET");
+  for (const char* value :
+       {"$TREPGEN_T_LOOP/x", "x$-$TREPGEN_T_HOME$", "$TREPGEN_T_HOME$TREPGEN_T_HOME",
+        "$TREPGEN_T_UNSET$TREPGEN_T_HOME", "$$$", "a$TREPGEN_T_HOME.$TREPGEN_T_LATIN_",
+        "$TREPGEN_T_LATIN!", "($TREPGEN_T_UNSET)"}) {
+    const QString expanded = env_variables_expand(QString::fromLatin1(value),
+                                                  ExpandedValue::AsInputText);
+    ReportStream expected;
+    expected.put_utf8(expanded.toUtf8().toStdString());
+    EXPECT_EQ(one((std::string("R, k: ") + value).c_str()),
+              block(requirement("R", std::string("k: ") + value,
+                                attribute("k", expected.contents()))))
+        << value;
+  }
+}
+
 TEST(RequirementsTest, VerboseEcho) {
   testing::internal::CaptureStdout();
   setenv("TREPGEN_T_UTF8", "\xC3\xA9", 1);
