@@ -11,7 +11,6 @@
 #include "reader/rod_codes.h"
 #include "reader/rod_diagnostics.h"
 #include "reader/rod_parser.h"
-#include "reader/rod_lines.h"
 #include "text/line_source.h"
 
 namespace {
@@ -89,7 +88,7 @@ RodNode* rod_read(const char* file_name) {
     rod_raise(kRodCannotOpen, file_name, 0);
     return nullptr;
   }
-  RodLines lines(file.get());
+  LineSource lines(file.get());
   std::optional<std::string_view> first = lines.next();
   if (!first) {
     rod_raise(kRodNotRecognised, file_name, 0);

@@ -1,7 +1,5 @@
 #include "text/line_source.h"
 
-#include <cstring>
-
 LineSource::LineSource(std::FILE* file, std::size_t chunk_size)
     : file_(file),
       buffer_(std::make_unique_for_overwrite<char[]>(chunk_size)),
@@ -22,8 +20,7 @@ bool LineSource::refill() {
     capacity_ *= 2;
   }
   std::size_t got = std::fread(buffer_.get() + end_, 1, capacity_ - end_, file_);
-  if (!nul_seen_ && std::memchr(buffer_.get() + end_, '\0', got) != nullptr)
-    nul_seen_ = true;
+  if (!nul_seen_ && std::memchr(buffer_.get() + end_, '\0', got) != nullptr) nul_seen_ = true;
   end_ += got;
   if (got == 0) at_end_ = true;
   return got > 0;
@@ -33,12 +30,8 @@ std::optional<std::string_view> LineSource::next_after_refill() {
   while (true) {
     const char* start = buffer_.get() + begin_;
     std::size_t available = end_ - begin_;
-    if (const void* feed = std::memchr(start + scanned_, '\n', available - scanned_)) {
-      std::size_t length = static_cast<const char*>(feed) - start;
-      begin_ += length + 1;
-      scanned_ = 0;
-      return std::string_view(start, length);
-    }
+    if (const void* feed = std::memchr(start + scanned_, '\n', available - scanned_))
+      return take(start, static_cast<const char*>(feed));
     scanned_ = available;
     if (!refill()) {
       if (end_ == begin_) return std::nullopt;

@@ -1,12 +1,18 @@
 #pragma once
 // Whole physical lines from a stream, read in large chunks: no per-line
-// system call, and a line of any length comes back in one piece.
+// system call, and a line of any length comes back in one piece. ROD lines
+// are short (ten bytes is usual), so the line feed is looked for sixteen
+// bytes at a time inline rather than through a call per line.
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string_view>
-#include <memory>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 class LineSource {
  public:
@@ -17,12 +23,18 @@ class LineSource {
   // on a read error.
   std::optional<std::string_view> next() {
     const char* start = buffer_.get() + begin_;
-    if (const void* feed = std::memchr(start + scanned_, '\n', end_ - begin_ - scanned_)) {
-      std::size_t length = static_cast<const char*>(feed) - start;
-      begin_ += length + 1;
-      scanned_ = 0;
-      return std::string_view(start, length);
+    const char* end = buffer_.get() + end_;
+    const char* at = start + scanned_;
+#ifdef __SSE2__
+    const __m128i feed = _mm_set1_epi8('\n');
+    for (; end - at >= 16; at += 16) {
+      auto block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+      if (unsigned found = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, feed))))
+        return take(start, at + __builtin_ctz(found));
     }
+#endif
+    if (const void* found = std::memchr(at, '\n', end - at))
+      return take(start, static_cast<const char*>(found));
     return next_after_refill();
   }
 
@@ -31,6 +43,12 @@ class LineSource {
   bool nul_seen() const { return nul_seen_; }
 
  private:
+  std::string_view take(const char* start, const char* feed) {
+    std::size_t length = feed - start;
+    begin_ += length + 1;
+    scanned_ = 0;
+    return std::string_view(start, length);
+  }
   std::optional<std::string_view> next_after_refill();
   bool refill();
 

@@ -1,4 +1,4 @@
-#include "reader/rod_lines.h"
+#include "text/line_source.h"
 
 #include <gtest/gtest.h>
 
@@ -14,13 +14,13 @@ std::vector<std::string> lines_of(const std::string& bytes, std::size_t chunk) {
   std::fwrite(bytes.data(), 1, bytes.size(), file);
   std::rewind(file);
   std::vector<std::string> lines;
-  RodLines source(file, chunk);
+  LineSource source(file, chunk);
   while (auto line = source.next()) lines.emplace_back(*line);
   std::fclose(file);
   return lines;
 }
 
-TEST(RodLinesTest, LinesOfEveryLengthAcrossChunks) {
+TEST(LineSourceTest, LinesOfEveryLengthAcrossChunks) {
   // Lines around the sixteen bytes looked at at once, and longer than the
   // chunk, with and without a last line feed.
   std::vector<std::string> expected;
@@ -41,11 +41,11 @@ TEST(RodLinesTest, LinesOfEveryLengthAcrossChunks) {
   EXPECT_EQ(lines_of("\n\n", 64), (std::vector<std::string>{"", ""}));
 }
 
-TEST(RodLinesTest, TellsWhenANulWasRead) {
+TEST(LineSourceTest, TellsWhenANulWasRead) {
   std::FILE* file = std::tmpfile();
   std::fwrite("ab\ncd\0e\n", 1, 8, file);
   std::rewind(file);
-  RodLines source(file, 64);
+  LineSource source(file, 64);
   ASSERT_TRUE(source.next());
   EXPECT_TRUE(source.nul_seen());
   std::fclose(file);
