@@ -1,5 +1,6 @@
 // COMMENT entries, REQUIREMENTS blocks and the verbose echo.
-#include <QRegularExpression>
+#include <QByteArray>
+#include <QString>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -49,51 +50,51 @@ bool is_plain_ascii(std::string_view value) {
   return true;
 }
 
+bool is_name_character(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// Replaces each $NAME whose variable is set; inserted values are not
+// searched again. References are ASCII, so scanning the UTF-8 bytes finds
+// what a scan of the decoded text finds, without a round trip through
+// UTF-16: values with references are many in large runs.
+std::string expand_references(std::string_view utf8, ExpandedValue inserted_as) {
+  std::string result;
+  result.reserve(utf8.size());
+  std::string name;
+  std::size_t at = 0;
+  for (std::size_t mark; (mark = utf8.find('$', at)) != std::string_view::npos;) {
+    std::size_t end = mark + 1;
+    while (end < utf8.size() && is_name_character(utf8[end])) ++end;
+    name.assign(utf8.substr(mark + 1, end - mark - 1));
+    const char* value = name.empty() ? nullptr : std::getenv(name.c_str());
+    result.append(utf8.substr(at, (value == nullptr ? end : mark) - at));
+    if (value != nullptr) {
+      result += to_std(inserted_as == ExpandedValue::Latin1
+                           ? QString::fromLatin1(value)
+                           : input_text_decode(value, TextSource::Latin1));
+    }
+    at = end;
+  }
+  result.append(utf8.substr(at));
+  return result;
+}
+
 // Attribute values come from the local 8-bit encoding and get their
 // environment references expanded. The echo shows them as that conversion
 // gives them; the report takes each piece (the value, every inserted
 // variable) as a readable text of its own.
 std::string echoed_value(std::string_view value) {
-  return to_std(env_variables_expand(local8_to_qstring(value)));
-}
-bool is_reference_character(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-         c == '_';
-}
-
-// An ASCII value reads the same in every 8-bit encoding, so its references
-// are expanded on the bytes, as env_variables_expand does it on the text,
-// without a round trip through UTF-16 and a regular expression per piece.
-std::string expanded_ascii(std::string_view value) {
-  std::string result;
-  result.reserve(value.size());
-  std::string name;
-  std::size_t at = 0;
-  while (at < value.size()) {
-    std::size_t mark = value.find('$', at);
-    if (mark == std::string_view::npos) break;
-    std::size_t end = mark + 1;
-    while (end < value.size() && is_reference_character(value[end])) ++end;
-    result.append(value.substr(at, end - at));
-    at = end;
-    if (end == mark + 1) continue;
-    name.assign(value.substr(mark + 1, end - mark - 1));
-    const char* inserted = std::getenv(name.c_str());
-    if (inserted == nullptr) continue;
-    result.resize(result.size() - (end - mark));
-    result += to_std(input_text_decode(inserted, TextSource::Latin1));
-  }
-  result.append(value.substr(at));
-  return result;
+  return expand_references(to_std(local8_to_qstring(value)), ExpandedValue::Latin1);
 }
 
 std::string reported_value(std::string_view value) {
-  if (is_plain_ascii(value)) {
-    if (value.find('$') == std::string_view::npos) return std::string(value);
-    return expanded_ascii(value);
-  }
-  return to_std(env_variables_expand(input_text_decode(value, TextSource::Local8),
-                                     ExpandedValue::AsInputText));
+  if (!is_plain_ascii(value))
+    return expand_references(to_std(input_text_decode(value, TextSource::Local8)),
+                             ExpandedValue::AsInputText);
+  if (value.find('$') == std::string_view::npos) return std::string(value);
+  // ASCII reads the same in every 8-bit encoding.
+  return expand_references(value, ExpandedValue::AsInputText);
 }
 
 void write_requirement(ReportStream& out, std::string_view text, char& separator,
@@ -196,22 +197,8 @@ void xrd_flush_comment(ReportStream& out, RodNode* notes, bool passed,
 }
 
 QString env_variables_expand(const QString& text, ExpandedValue inserted_as) {
-  static const QRegularExpression kReference(QStringLiteral("\\$([A-Za-z0-9_]+)"));
-  QString result = text;
-  qsizetype from = 0;
-  while (true) {
-    QRegularExpressionMatch match = kReference.match(result, from);
-    if (!match.hasMatch()) return result;
-    QByteArray name = match.captured(1).toUtf8();
-    const char* value = std::getenv(name.constData());
-    if (value == nullptr) {
-      from = match.capturedEnd(0);
-      continue;
-    }
-    const QString inserted = inserted_as == ExpandedValue::Latin1
-                                 ? QString::fromLatin1(value)
-                                 : input_text_decode(value, TextSource::Latin1);
-    result.replace(match.capturedStart(0), match.capturedLength(0), inserted);
-    from = match.capturedStart(0) + inserted.size();
-  }
+  const QByteArray utf8 = text.toUtf8();
+  const std::string expanded = expand_references(
+      std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())), inserted_as);
+  return QString::fromUtf8(expanded.data(), static_cast<qsizetype>(expanded.size()));
 }

@@ -79,7 +79,15 @@ TEST(RequirementsTest, EnvironmentReferencesInValues) {
                // The value and each inserted variable are decoded on their own.
                {"$TREPGEN_T_UTF8", "caf\xC3\xA9\xEF\xBF\xBD"},
                {"\xC3\xA9$TREPGEN_T_LATIN", "\xC3\xA9\xC3\xA9&amp;"},
-               {"$", "$"}};
+               {"$", "$"},
+               {"$$$", "$$$"},
+               {"x$-$TREPGEN_T_HOME$", "x$-/home/u$"},
+               {"$TREPGEN_T_HOME$TREPGEN_T_HOME", "/home/u/home/u"},
+               {"$TREPGEN_T_UNSET$TREPGEN_T_HOME", "$TREPGEN_T_UNSET/home/u"},
+               {"($TREPGEN_T_UNSET)", "($TREPGEN_T_UNSET)"},
+               {"$TREPGEN_T_LATIN!", "\xC3\xA9&amp;!"},
+               // The name is the longest run of letters, digits and _.
+               {"a$TREPGEN_T_HOME.$TREPGEN_T_LATIN_", "a/home/u.$TREPGEN_T_LATIN_"}};
   for (const Case& c : cases)
     EXPECT_EQ(one((std::string("R, k: ") + c.value).c_str()),
               block(requirement("R", std::string("k: ") + c.value, attribute("k", c.expanded))))
@@ -91,26 +99,9 @@ TEST(RequirementsTest, EnvironmentReferencesInValues) {
   setenv("TREPGEN_T_LOOP", "$TREPGEN_T_HOME", 1);
   EXPECT_EQ(env_variables_expand(QStringLiteral("x$TREPGEN_T_LOOP")),
             QStringLiteral("x$TREPGEN_T_HOME"));
-}
-
-TEST(RequirementsTest, AsciiValuesExpandAsTheTextDoes) {
-  setenv("TREPGEN_T_HOME", "/home/u", 1);
-  setenv("TREPGEN_T_LOOP", "$TREPGEN_T_HOME", 1);
-  setenv("TREPGEN_T_LATIN", "\xE9&", 1);
-  unsetenv("TREPGEN_T_UNSET");
-  for (const char* value :
-       {"$TREPGEN_T_LOOP/x", "x$-$TREPGEN_T_HOME$", "$TREPGEN_T_HOME$TREPGEN_T_HOME",
-        "$TREPGEN_T_UNSET$TREPGEN_T_HOME", "$$$", "a$TREPGEN_T_HOME.$TREPGEN_T_LATIN_",
-        "$TREPGEN_T_LATIN!", "($TREPGEN_T_UNSET)"}) {
-    const QString expanded = env_variables_expand(QString::fromLatin1(value),
-                                                  ExpandedValue::AsInputText);
-    ReportStream expected;
-    expected.put_utf8(expanded.toUtf8().toStdString());
-    EXPECT_EQ(one((std::string("R, k: ") + value).c_str()),
-              block(requirement("R", std::string("k: ") + value,
-                                attribute("k", expected.contents()))))
-        << value;
-  }
+  EXPECT_EQ(one("R, k: $TREPGEN_T_LOOP/x"),
+            block(requirement("R", "k: $TREPGEN_T_LOOP/x",
+                              attribute("k", "$TREPGEN_T_HOME/x"))));
 }
 
 TEST(RequirementsTest, VerboseEcho) {
