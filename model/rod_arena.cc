@@ -1,5 +1,7 @@
 #include "model/rod_arena.h"
 
+#include <pthread.h>
+#include <signal.h>
 #include <sys/mman.h>
 
 #include <algorithm>
@@ -157,10 +159,16 @@ class Prefaulter {
   // limited address space): the reader then touches its pages itself.
   Prefaulter() {
     if (std::thread::hardware_concurrency() < 2) return;
+    // The helper takes no signal: a handler must run on the thread whose
+    // work it cleans up, as it would without a helper.
+    sigset_t all, before;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, &before);
     try {
       thread_ = std::thread([this] { run(); });
     } catch (const std::system_error&) {
     }
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
   }
   ~Prefaulter() {
     if (!thread_.joinable()) return;

@@ -1,6 +1,7 @@
 #include "writer/report_file.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,12 +30,19 @@ void remove_and_die(int signal_number) {
   std::raise(signal_number);
 }
 
+constexpr int kGuardedSignals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2};
+
+void guarded_signals(sigset_t& set) {
+  sigemptyset(&set);
+  for (int signal_number : kGuardedSignals) sigaddset(&set, signal_number);
+}
+
 void guard_signals_once() {
   static const bool guarded = [] {
     // A file-size limit becomes a failed write, like a full device, instead
     // of killing the run with the temporary file in place.
     std::signal(SIGXFSZ, SIG_IGN);
-    for (int signal_number : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2}) {
+    for (int signal_number : kGuardedSignals) {
       struct sigaction current {};
       sigaction(signal_number, nullptr, &current);
       if (current.sa_handler != SIG_DFL) continue;  // left ignored, as nohup asks
@@ -140,13 +148,19 @@ bool ReportFile::create(ReportStream& stream, const RunSettings& settings) {
     xrd_error_report(1, failure_name.c_str());
     return false;
   }
+  // A signal between the creation and the arming would leave the file
+  // behind; held back until the handler knows the name.
+  sigset_t guarded, before;
+  guarded_signals(guarded);
+  pthread_sigmask(SIG_BLOCK, &guarded, &before);
   std::memcpy(armed_path, name.c_str(), name.size() + 1);
   fd_ = mkostemps(armed_path, 4, O_CLOEXEC);
+  if (fd_ >= 0) armed = 1;
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
   if (fd_ < 0) {
     xrd_error_report(1, failure_name.c_str());
     return false;
   }
-  armed = 1;
   temporary_ = armed_path;
   fchmod(fd_, mode);
   stream.attach(fd_);
