@@ -151,8 +151,14 @@ struct RodTest : RodLinked {
   // The writer asks a test's verdict for its service's counts, its own
   // entry and the run's status; the walk below the test is done once. The
   // tree is complete before any verdict is asked, so the kept answer stays
-  // right. 0 until asked, then the verdict plus one.
+  // right. 0 until asked, then the verdict plus one. Threads that format
+  // parts of one report may settle it at once: it is read and written
+  // atomically, and they all find the same.
   std::int8_t kept_verdict = 0;
+  // The ROD lines read while the test was open, at most 65535: about how
+  // much report it makes, so that the writer can share out the work without
+  // walking the tree first.
+  std::uint16_t line_span = 0;
 };
 
 struct RodService : RodLinked {

@@ -1,4 +1,5 @@
 // Verdicts, counts, number readings and name-list selection.
+#include <atomic>
 #include <cstring>
 #include <string_view>
 
@@ -106,9 +107,13 @@ std::int32_t rod_verdict(RodNode* node) {
     }
     case RodKind::Test: {
       auto* test = static_cast<RodTest*>(node);
-      if (test->kept_verdict == 0)
-        test->kept_verdict = static_cast<std::int8_t>(test_verdict(*test) + 1);
-      return test->kept_verdict - 1;
+      std::atomic_ref<std::int8_t> kept(test->kept_verdict);
+      std::int8_t verdict = kept.load(std::memory_order_relaxed);
+      if (verdict == 0) {
+        verdict = static_cast<std::int8_t>(test_verdict(*test) + 1);
+        kept.store(verdict, std::memory_order_relaxed);
+      }
+      return verdict - 1;
     }
     case RodKind::Service: {
       auto* service = static_cast<RodService*>(node);

@@ -92,6 +92,7 @@ struct RodParser {
   RodService* open_service = nullptr;
   std::size_t open_service_position = 0;
   RodTest* open_test = nullptr;
+  std::int64_t open_test_from = 0;  // the line count when it opened
   RodElement* open_element = nullptr;
   RodEnvironment* open_environment = nullptr;
   RodStub* open_stub = nullptr;
@@ -165,4 +166,12 @@ struct RodParser {
   void close_nested();
   // What a new service or test closes below itself.
   void close_below_test();
+  // Leaves the open test, if any, noting how many lines it took: those
+  // from its own record to `end_line`, excluded.
+  void close_test(std::int64_t end_line) {
+    if (open_test == nullptr) return;
+    const std::int64_t span = end_line - open_test_from;
+    open_test->line_span = static_cast<std::uint16_t>(span < 0xFFFF ? span : 0xFFFF);
+    open_test = nullptr;
+  }
 };

@@ -115,6 +115,7 @@ RodNode* rod_read(const char* file_name) {
     std::string_view text = line_as_c_text(*line, lines.nul_seen());
     if (!text.empty()) parser.dispatch(text);
   }
+  parser.close_test(parser.line_count + 1);
   return tree.release();
 }
 
@@ -239,7 +240,7 @@ void RodParser::on_module(std::string_view line) {
 
 void RodParser::close_nested() {
   open_service = nullptr;
-  open_test = nullptr;
+  close_test(line_count);
   close_below_test();
 }
 

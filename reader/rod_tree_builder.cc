@@ -54,7 +54,7 @@ void RodParser::on_service(std::string_view line) {
     open_service = match->service;
     open_service_position = match->position;
     after_vi = false;
-    open_test = nullptr;
+    close_test(line_count);
     close_below_test();
     return;
   }
@@ -78,7 +78,7 @@ void RodParser::on_service(std::string_view line) {
   after_vi = false;
 
   open_service = service;
-  open_test = nullptr;
+  close_test(line_count);
   close_below_test();
 }
 
@@ -93,7 +93,9 @@ void RodParser::on_test(std::string_view line) {
   note_cursor = static_cast<RodNote*>(static_cast<RodNode*>(test->notes.tail));
   note_list = &test->notes;
   after_vi = false;
+  close_test(line_count);
   open_test = test;
+  open_test_from = line_count;
   close_below_test();
 }
 

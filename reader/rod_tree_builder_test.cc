@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "model/rod_queries.h"
 #include "model/rod_release.h"
 #include "model/rod_tree_printer.h"
 #include "reader/rod_diagnostics.h"
@@ -141,6 +144,30 @@ TEST(TreeBuildingTest, DuplicateNamesWithPositionsAreWarnedAboutAndKept) {
   EXPECT_EQ(built.tree,
             "Report\n services:\n  Service @f:12 name=a\n  Service @f:40 name=a\n"
             "  Service\n  Service @f:5 name=b\n");
+}
+
+// The lines from a test's own record to the record that closes it (another
+// test or service) or to the end of the file.
+TEST(TreeBuildingTest, TestsKnowHowManyLinesTheyTook) {
+  TempDir dir;
+  std::string records =
+      "NS s\nNT t1\nNV x\nVA 1\nRV CORRECT\nNT t2\nNS s2\nNT t3\nCO c\nNS s3\nNT t4\n"
+      "CO c\nNS s3\nNT t5\n";
+  records += "NT long\n";
+  for (int i = 0; i < 70000; ++i) records += "CO c\n";
+  records += "NT last\nCO c\n";
+  write_file(dir / "in.rod", "XANTO ProvKit ROD: 1.1.0\n" + records);
+  RodTree tree(rod_read((dir / "in.rod").c_str()));
+  std::vector<std::pair<std::string, std::int32_t>> spans;
+  for (RodNode* service = rod_services(tree.get()); service != nullptr; service = rod_next(service))
+    for (RodNode* test = rod_tests(service); test != nullptr; test = rod_next(test))
+      spans.emplace_back(rod_name(test), rod_line_span(test));
+  // t4's service was reopened: its tests were replaced by t5 and on.
+  const std::vector<std::pair<std::string, std::int32_t>> expected = {
+      {"t1", 4}, {"t2", 1}, {"t3", 2}, {"t5", 1}, {"long", 65535}, {"last", 2}};
+  EXPECT_EQ(spans, expected);
+  EXPECT_EQ(rod_line_span(rod_services(tree.get())), 0);
+  EXPECT_EQ(rod_line_span(nullptr), 0);
 }
 
 TEST(TreeBuildingTest, ManyServicesStayInOrder) {
