@@ -163,7 +163,9 @@ bool ReportFile::create(ReportStream& stream, const RunSettings& settings) {
   }
   temporary_ = armed_path;
   fchmod(fd_, mode);
-  stream.attach(fd_);
+  // Only a rename over an existing file makes the file system write the
+  // new one out at once.
+  stream.attach(fd_, /*write_behind=*/exists);
   return true;
 }
 

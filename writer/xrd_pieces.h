@@ -23,6 +23,10 @@ void xrd_write_prologue(ReportStream& out, RodNode* report);
 void xrd_write_report_info(ReportStream& out, RodNode* report);
 void xrd_write_run_info(ReportStream& out, RodNode* report, const RunSettings& settings);
 void xrd_write_service(ReportStream& out, RodNode* service, const RunSettings& settings);
+// A service's entry without its tests: its opening with the counts, comments
+// and requirements, and its coverage and closing.
+void xrd_write_service_head(ReportStream& out, RodNode* service, const RunSettings& settings);
+void xrd_write_service_tail(ReportStream& out, RodNode* service);
 void xrd_write_test(ReportStream& out, RodNode* test, const RunSettings& settings);
 void xrd_write_element(ReportStream& out, RodNode* element, bool verbose_mode);
 void xrd_write_comments(ReportStream& out, RodNode* notes, std::string_view prefix);

@@ -7,8 +7,10 @@
 
 #include "model/rod_queries.h"
 #include "text/tool_messages.h"
+#include "writer/ordered_pieces.h"
 #include "writer/report_file.h"
 #include "writer/run_settings.h"
+#include "writer/service_pieces.h"
 #include "writer/xrd_pieces.h"
 
 namespace {
@@ -39,9 +41,7 @@ bool xrd_report_write(const char* output_name, RodNode* report, const RunSetting
   try {
     xrd_write_prologue(out, report);
     xrd_write_run_info(out, report, settings);
-    for (RodNode* service = rod_services(report); service != nullptr;
-         service = rod_next(service))
-      xrd_write_service(out, service, settings);
+    xrd_write_services(out, report, settings, formatting_threads());
     out.put("</RUN>");
   } catch (const std::bad_alloc&) {
     // One report that does not fit in memory costs that report, not the

@@ -1,7 +1,6 @@
 // COMMENT entries, REQUIREMENTS blocks and the verbose echo.
 #include <QByteArray>
 #include <QString>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -29,14 +28,15 @@ const char* requirement_text(RodNode* note) {
 // Echo of the requirements on the standard output (option -v).
 class Echo {
  public:
-  explicit Echo(bool on) : on_(on) {}
+  Echo(bool on, ReportStream& out) : on_(on), out_(out) {}
   bool on() const { return on_; }
   void put(std::string_view text) const {
-    if (on_ && !text.empty()) std::fwrite(text.data(), 1, text.size(), stdout);
+    if (on_) out_.echo(text);
   }
 
  private:
   bool on_;
+  ReportStream& out_;
 };
 
 std::string to_std(const QString& text) {
@@ -176,7 +176,7 @@ void xrd_write_comments(ReportStream& out, RodNode* notes, std::string_view pref
 
 void xrd_flush_comment(ReportStream& out, RodNode* notes, bool passed,
                        std::string_view prefix, bool verbose_mode) {
-  const Echo echo(verbose_mode);
+  const Echo echo(verbose_mode, out);
   // The separator carries over from one requirement line to the next.
   char separator = kBlank;
   bool opened = false;

@@ -5,6 +5,13 @@
 
 void xrd_write_service(ReportStream& out, RodNode* service, const RunSettings& settings) {
   if (service == nullptr) return;
+  xrd_write_service_head(out, service, settings);
+  for (RodNode* test = rod_tests(service); test != nullptr; test = rod_next(test))
+    xrd_write_test(out, test, settings);
+  xrd_write_service_tail(out, service);
+}
+
+void xrd_write_service_head(ReportStream& out, RodNode* service, const RunSettings& settings) {
   const std::int32_t invalid = rod_invalid_count(service);
   const std::int32_t tests = rod_test_count(service);
   // Every test is either valid or invalid: one verdict walk serves both.
@@ -26,8 +33,9 @@ void xrd_write_service(ReportStream& out, RodNode* service, const RunSettings& s
   out.put("\" >\n");
   xrd_write_comments(out, rod_notes(service), kServiceIndent);
   xrd_flush_comment(out, rod_notes(service), passed, kServiceIndent, settings.verbose_mode);
-  for (RodNode* test = rod_tests(service); test != nullptr; test = rod_next(test))
-    xrd_write_test(out, test, settings);
+}
+
+void xrd_write_service_tail(ReportStream& out, RodNode* service) {
   xrd_write_coverage(out, rod_coverage_lines(service), kServiceIndent);
   out.put("\t</SERVICE>\n");
 }
