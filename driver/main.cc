@@ -1,5 +1,8 @@
 // Entry point of trepgen: ROD files in, XML requirement reports out.
 
+#include <malloc.h>
+#include <pthread.h>
+
 #include <QCoreApplication>
 #include <QStringList>
 
@@ -21,6 +24,17 @@ void silence_qt(QtMsgType, const QMessageLogContext&, const QString&) {}
 FilePass real_file_pass() { return {rod_read, xrd_report_write, rod_release}; }
 
 int main(int argc, char** argv) {
+  // Helper threads would each keep 64 MB of address space for a memory
+  // arena of their own and 8 MB for a stack until the end of the run: under
+  // an address-space limit, room that a later file needs. They allocate
+  // little and call nothing deep; one arena and small stacks serve.
+  mallopt(M_ARENA_MAX, 1);
+  pthread_attr_t helpers;
+  if (pthread_attr_init(&helpers) == 0) {
+    pthread_attr_setstacksize(&helpers, 512 * 1024);
+    pthread_setattr_default_np(&helpers);
+    pthread_attr_destroy(&helpers);
+  }
   local_encoding_init();
   qInstallMessageHandler(silence_qt);
   QCoreApplication application(argc, argv);

@@ -12,6 +12,7 @@
 #include "reader/rod_diagnostics.h"
 #include "reader/rod_parser.h"
 #include "text/line_source.h"
+#include "text/read_ahead_lines.h"
 
 namespace {
 
@@ -82,13 +83,11 @@ const char* ShortTextCache::keep(Slot& slot, std::uint64_t first, std::uint64_t 
   return copy;
 }
 
-RodNode* rod_read(const char* file_name) {
-  File file = open_rod_file(file_name);
-  if (!file) {
-    rod_raise(kRodCannotOpen, file_name, 0);
-    return nullptr;
-  }
-  LineSource lines(file.get());
+namespace {
+
+// The records of an opened file, from its lines.
+template <class Lines>
+RodNode* read_lines(const char* file_name, Lines& lines) {
   std::optional<std::string_view> first = lines.next();
   if (!first) {
     rod_raise(kRodNotRecognised, file_name, 0);
@@ -117,6 +116,22 @@ RodNode* rod_read(const char* file_name) {
   }
   parser.close_test(parser.line_count + 1);
   return tree.release();
+}
+
+}  // namespace
+
+RodNode* rod_read(const char* file_name) {
+  File file = open_rod_file(file_name);
+  if (!file) {
+    rod_raise(kRodCannotOpen, file_name, 0);
+    return nullptr;
+  }
+  if (ReadAheadLines::pays_off(file.get())) {
+    ReadAheadLines lines(file.get());
+    if (lines.started()) return read_lines(file_name, lines);
+  }
+  LineSource lines(file.get());
+  return read_lines(file_name, lines);
 }
 
 void RodParser::dispatch(std::string_view line) {

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "model/rod_queries.h"
@@ -250,6 +254,45 @@ TEST_F(ReaderTest, TreeBeyondTheLimitEndsTheReading) {
   for (RodNode* check = rod_checks(element); check != nullptr; check = rod_next(check)) ++checks;
   EXPECT_EQ(checks, 20000);
   EXPECT_TRUE(reports.empty());
+}
+
+// A large regular file is read ahead on a helper thread, a pipe line by line
+// on the reading thread: the same bytes make the same tree and the same
+// messages either way, a NUL byte, a carriage return and an unfinished last
+// line included.
+TEST_F(ReaderTest, LargeFileMakesTheTreeAPipeMakes) {
+  std::string records = "XANTO ProvKit ROD: 1.1.0\nMO big\n";
+  for (int test = 0; records.size() < (10u << 20); ++test) {
+    const std::string n = std::to_string(test);
+    records += "NS s" + std::to_string(test % 300) + "\nNT t" + n + "\nCO comment " + n +
+               "\r\nNB e\nNV v" + n + "\nVA " + n + "\nRV CORRECT\nRQ R" + n + ", k=" + n +
+               "\nKL line " + n + "\nQQ\n";
+  }
+  records += std::string("CO cut\0here\n", 12) + "NT unfinished";
+  write_file(dir / "big.rod", records);
+  RodTree from_file(rod_read((dir / "big.rod").c_str()));
+  const std::vector<Report> file_reports = reports;
+  reports.clear();
+
+  const std::filesystem::path fifo = dir / "big.fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::thread writer([&] {
+    std::FILE* out = std::fopen(fifo.c_str(), "w");
+    std::fwrite(records.data(), 1, records.size(), out);
+    std::fclose(out);
+  });
+  RodTree from_pipe(rod_read(fifo.c_str()));
+  writer.join();
+
+  ASSERT_NE(from_file.get(), nullptr);
+  const std::string text = rod_tree_text(from_file.get());
+  EXPECT_TRUE(text == rod_tree_text(from_pipe.get()));
+  EXPECT_NE(text.find("Test name=unfinished"), std::string::npos);
+  EXPECT_NE(text.find("text=cut\n"), std::string::npos);
+  ASSERT_EQ(reports.size(), file_reports.size());
+  EXPECT_GT(reports.size(), 1000u);  // one invalid token per test
+  for (std::size_t i = 0; i < reports.size(); ++i)
+    EXPECT_EQ(reports[i].line, file_reports[i].line) << i;
 }
 
 }  // namespace
