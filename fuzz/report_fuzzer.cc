@@ -1,12 +1,13 @@
 // Reads a ROD file and writes its requirement report, with a header file,
-// and fails on any report that an XML reader would refuse.
+// and fails on any report that an XML reader would refuse, and on services
+// that come out differently when formatted in pieces on two threads.
 //
 // Input layout: one mode byte, then the ROD file, then optionally the
 // separator "\n===HEADER===\n" followed by the header file (-h). Mode bits:
 // 0 verbose (-v), 1 element mode (-e), 2-3 the local 8-bit encoding
-// (UTF-8, ISO-8859-1, ISO-8859-15, UTF-8). The ASCII digits '0' to '3' thus
-// select the four modes under UTF-8, '4' to '7' under Latin-1 and '8' to ';'
-// under ISO-8859-15.
+// (UTF-8, ISO-8859-1, ISO-8859-15, UTF-8), 4-5 the size of the pieces (1, 2,
+// 5 or 40 ROD lines). The ASCII digits '0' to '3' thus select the four modes
+// under UTF-8, '4' to '7' under Latin-1 and '8' to ';' under ISO-8859-15.
 #include <unistd.h>
 
 #include <libxml/parser.h>
@@ -24,13 +25,17 @@
 #include "reader/rod_read.h"
 #include "text/local_encoding.h"
 #include "text/utf8.h"
+#include "model/rod_queries.h"
 #include "writer/run_settings.h"
+#include "writer/service_pieces.h"
+#include "writer/xrd_pieces.h"
 #include "writer/xrd_report.h"
 
 namespace {
 
 constexpr std::string_view kSeparator = "\n===HEADER===\n";
 constexpr const char* kCharsets[] = {"UTF-8", "ISO-8859-1", "ISO-8859-15", "UTF-8"};
+constexpr std::size_t kPieceWeights[] = {1, 2, 5, 40};
 
 void ignore_problem(std::uint32_t, const char*, std::int64_t, const char*) {}
 void ignore_qt_message(QtMsgType, const QMessageLogContext&, const QString&) {}
@@ -57,6 +62,20 @@ void check_readable(const std::string& report) {
                                                   XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
   if (document == nullptr) fail("the report is not well-formed XML");
   xmlFreeDoc(document);
+}
+
+// The services written in pieces on two threads (on a fresh tree, whose
+// verdicts the threads settle as they go) and one after the other must be
+// the same bytes.
+void check_pieces(const RunSettings& settings, std::size_t weight) {
+  RodNode* report = rod_read(paths->rod.c_str());
+  ReportStream pieces;
+  xrd_write_services(pieces, report, settings, 2, weight);
+  ReportStream whole;
+  for (RodNode* service = rod_services(report); service != nullptr; service = rod_next(service))
+    xrd_write_service(whole, service, settings);
+  rod_release(report);
+  if (pieces.contents() != whole.contents()) fail("the services differ when written in pieces");
 }
 
 }  // namespace
@@ -99,6 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!written) fail("no report written for a file that was read");
     check_readable(fuzz::read_file(paths->report));
     rod_release(report);
+    check_pieces(settings, kPieceWeights[(mode >> 4) & 3]);
   }
   return 0;
 }

@@ -2,7 +2,7 @@
 # Conversion speed and memory on generated ROD files, against `wc -l` on the
 # same file as the floor that no line reader can beat.
 #
-#   tools/bench.sh BUILD_DIR
+#   tools/bench.sh BUILD_DIR [MIX...]
 #
 # Builds tools/rodgen into BUILD_DIR when needed, generates the inputs once
 # into bench-data/ (kept between runs; delete a file to regenerate it), and
@@ -19,12 +19,22 @@
 # length of one line: ten times the input should take about ten times as long.
 set -euo pipefail
 
-if [[ $# -ne 1 ]]; then
-  echo "usage: $0 BUILD_DIR" >&2
+if [[ $# -lt 1 ]]; then
+  echo "usage: $0 BUILD_DIR [MIX...]" >&2
   exit 2
 fi
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "$1" && pwd)
+shift
+# Only the mixes named, and then without the growth checks; all by default.
+mixes=(mixed notes elements)
+if [[ $# -gt 0 ]]; then
+  for mix in "$@"; do
+    [[ " ${mixes[*]} " == *" $mix "* ]] || { echo "bench: unknown mix $mix (${mixes[*]})" >&2; exit 2; }
+  done
+  mixes=("$@")
+  only_mixes=1
+fi
 trepgen=$build/trepgen
 rodgen=$build/rodgen
 data=$root/bench-data
@@ -117,7 +127,6 @@ mix_options() {
   esac
 }
 
-mixes=(mixed notes elements)
 for mix in "${mixes[@]}"; do
   read -r f10 f100 f1g < <(mix_files "$mix")
   generate "$f10" --size 10M --mix "$mix"
@@ -190,9 +199,11 @@ growth() {
     printf "%-22s small %8.3f s  large %8.3f s  ratio %5.1f (10 = linear)\n", l, s / 1e6, g / 1e6, g / s
   }'
 }
-echo
-growth "services 20k -> 200k" services-20k.rod services-200k.rod
-growth "one line 5MiB -> 50MiB" line-5m.rod line-50m.rod
+if [[ -z ${only_mixes:-} ]]; then
+  echo
+  growth "services 20k -> 200k" services-20k.rod services-200k.rod
+  growth "one line 5MiB -> 50MiB" line-5m.rod line-50m.rod
+fi
 
 echo
 printf '%s\n' "${verdicts[@]}"
