@@ -2,11 +2,12 @@
 # (tools/setup.sh with its groups) and builds with two jobs.
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+TSAN_BUILD ?= build-tsan
 CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 PREFIX ?= /usr/local
 JOBS ?= 2
 
-.PHONY: all setup build demo check check-asan bench fuzz install package package-check clean
+.PHONY: all setup build demo check check-asan check-tsan bench bench-mix fuzz install package package-check clean
 
 all: build
 
@@ -34,6 +35,7 @@ check:
 	@cmake --build $(BUILD) --parallel $(JOBS)
 	@cd $(BUILD) && ctest --output-on-failure -j2
 	@$(MAKE) --no-print-directory check-asan
+	@$(MAKE) --no-print-directory check-tsan
 	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=30
 
 check-asan:
@@ -42,8 +44,22 @@ check-asan:
 	@cmake --build $(ASAN_BUILD) --parallel $(JOBS)
 	@cd $(ASAN_BUILD) && ctest --output-on-failure -j2 -LE no-asan
 
+# The layers that start helper threads (reading ahead, formatting in pieces,
+# touching fresh memory first), under ThreadSanitizer.
+TSAN_TESTS = text_tests reader_tests writer_tests
+check-tsan:
+	@tools/setup.sh build test
+	@cmake -S . -B $(TSAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTREPGEN_SANITIZE_THREAD=ON -DTREPGEN_WERROR=ON >/dev/null
+	@cmake --build $(TSAN_BUILD) --parallel $(JOBS) --target $(TSAN_TESTS)
+	@cd $(TSAN_BUILD) && for t in $(TSAN_TESTS); do \
+	  ZORVEXDIR=$$PWD TSAN_OPTIONS=halt_on_error=1:exitcode=66 ./$$t --gtest_brief=1 || exit 1; done
+
 bench: build
 	@tools/bench.sh $(BUILD)
+
+MIXES ?= mixed notes elements
+bench-mix: build
+	@tools/bench.sh $(BUILD) $(MIXES)
 
 # Each fuzz target runs this long; `make check` gives each 30 seconds.
 FUZZ_SECONDS ?= 1800
