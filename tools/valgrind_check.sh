@@ -12,6 +12,16 @@ cp "$root/examples/stack.rod" "$root/examples/stack_env.txt" .
 printf 'XANTO ProvKit ROD: 1.2.0\nNS a\nNT t\nNS a\nNT u\nMO m\nNS b\nAS\nZZ\nFX  300 x.c\nFP6 300 4\nNT v\n' >replaced.rod
 printf 'MO only\nNS\nNS x\n' >module.rod
 printf 'not a rod file\n' >bad.rod
+# Large enough to be read ahead and formatted in pieces on helper threads.
+awk 'BEGIN {
+  print "XANTO ProvKit ROD: 1.1.0"
+  for (t = 0; t < 60000; t++) {
+    if (t % 50 == 0) print "NS s" t
+    print "NT t" t "\nCO comment " t "\nNB e\nNV v\nVA " t "\nRV CORRECT\nRQ R" t ", k=" t
+    print "MN stub\nVA 1\nMC c\nMP p\nVA 2\nRV " (t % 7 ? "CORRECT" : "INCORRECT")
+    print "KL File  m.c\nKL f\t(1/2)\nRT CORRECT\nVI 0"
+  }
+}' >large.rod
 
 status=0
 run() {  # arguments of one conversion
@@ -30,4 +40,5 @@ run() {  # arguments of one conversion
 run -e -v -hstack_env.txt -lrun.log stack.rod
 run stack.rod replaced.rod module.rod bad.rod missing.rod
 run -oout.xml -hstack_env.txt replaced.rod
+run -e -v -olarge.xml large.rod
 exit $status
