@@ -63,13 +63,13 @@ void ReportStream::echo(std::string_view text) {
 }
 
 void ReportStream::put_piece(const ReportStream& piece) {
-  if (fd_ < 0) {
-    buffer_.append(piece.buffer_);
-  } else {
-    // Pieces are large: written straight from their own buffer, after what
-    // is waiting here.
+  if (fd_ >= 0 && piece.buffer_.size() >= kFlushSize) {
+    // A large piece is written straight from its own buffer, after what is
+    // waiting here, without a copy.
     flush();
     write_all(piece.buffer_);
+  } else {
+    put(piece.buffer_);
   }
   echo(piece.echo_);
 }
