@@ -1,7 +1,5 @@
 #include "model/rod_arena.h"
 
-#include <pthread.h>
-#include <signal.h>
 #include <sys/mman.h>
 
 #include <algorithm>
@@ -9,9 +7,10 @@
 #include <cstring>
 #include <mutex>
 #include <string>
-#include <system_error>
 #include <thread>
 #include <unordered_map>
+
+#include "text/quiet_thread.h"
 
 namespace {
 
@@ -159,16 +158,7 @@ class Prefaulter {
   // limited address space): the reader then touches its pages itself.
   Prefaulter() {
     if (std::thread::hardware_concurrency() < 2) return;
-    // The helper takes no signal: a handler must run on the thread whose
-    // work it cleans up, as it would without a helper.
-    sigset_t all, before;
-    sigfillset(&all);
-    pthread_sigmask(SIG_BLOCK, &all, &before);
-    try {
-      thread_ = std::thread([this] { run(); });
-    } catch (const std::system_error&) {
-    }
-    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    thread_ = start_quiet_thread([this] { run(); });
   }
   ~Prefaulter() {
     if (!thread_.joinable()) return;

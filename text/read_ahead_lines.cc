@@ -1,12 +1,11 @@
 #include "text/read_ahead_lines.h"
 
-#include <pthread.h>
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cstring>
-#include <system_error>
+
+#include "text/quiet_thread.h"
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -49,16 +48,7 @@ ReadAheadLines::ReadAheadLines(std::FILE* file, std::size_t chunk_size)
     chunks_.push_back(std::make_unique<Chunk>());
     free_.push_back(chunks_.back().get());
   }
-  // The helper takes no signal: a handler must run on the thread whose work
-  // it cleans up, as it would without a helper.
-  sigset_t all, before;
-  sigfillset(&all);
-  pthread_sigmask(SIG_BLOCK, &all, &before);
-  try {
-    helper_ = std::thread([this] { run(); });
-  } catch (const std::system_error&) {
-  }
-  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  helper_ = start_quiet_thread([this] { run(); });
 }
 
 ReadAheadLines::~ReadAheadLines() {

@@ -1,15 +1,13 @@
 #include "writer/ordered_pieces.h"
 
-#include <pthread.h>
-
 #include <array>
 #include <condition_variable>
-#include <csignal>
 #include <exception>
 #include <memory>
 #include <mutex>
-#include <system_error>
 #include <thread>
+
+#include "text/quiet_thread.h"
 
 namespace {
 
@@ -118,22 +116,6 @@ class Pipeline {
   std::exception_ptr error_;
 };
 
-// The helper takes no signal: a handler must run on the thread whose work
-// it cleans up, as it would without a helper. Empty when no thread can be
-// started.
-std::thread start_helper(Pipeline& pipeline) {
-  sigset_t all, before;
-  sigfillset(&all);
-  pthread_sigmask(SIG_BLOCK, &all, &before);
-  std::thread helper;
-  try {
-    helper = std::thread([&pipeline] { pipeline.run_helper(); });
-  } catch (const std::system_error&) {
-  }
-  pthread_sigmask(SIG_SETMASK, &before, nullptr);
-  return helper;
-}
-
 }  // namespace
 
 unsigned formatting_threads() { return std::thread::hardware_concurrency() >= 2 ? 2 : 1; }
@@ -154,7 +136,7 @@ void format_in_order(unsigned threads, const std::function<PieceWork()>& claim,
       }
     } joiner{pipeline, helper};
     pipeline.run_main(commit, [&] {
-      if (threads >= 2) helper = start_helper(pipeline);
+      if (threads >= 2) helper = start_quiet_thread([&pipeline] { pipeline.run_helper(); });
     });
   }
   if (std::exception_ptr error = pipeline.helper_error()) std::rethrow_exception(error);
