@@ -157,7 +157,7 @@ class Prefaulter {
   // No helper on one processor, nor where no thread can be started (a
   // limited address space): the reader then touches its pages itself.
   Prefaulter() {
-    if (std::thread::hardware_concurrency() < 2) return;
+    if (!second_processor()) return;
     thread_ = start_quiet_thread([this] { run(); });
   }
   ~Prefaulter() {

@@ -13,7 +13,6 @@
 #include "model/rod_release.h"
 #include "model/rod_tree_printer.h"
 #include "reader/rod_diagnostics.h"
-#include "reader/rod_parser.h"
 #include "testsupport/tool_run.h"
 
 namespace {

@@ -10,6 +10,10 @@
 #include <thread>
 #include <utility>
 
+// Whether a helper can run beside the working thread at all; on one
+// processor it would only take turns with it.
+inline bool second_processor() { return std::thread::hardware_concurrency() >= 2; }
+
 // Runs `work` on a new thread with every signal blocked. An empty thread
 // when none can be started (a limited address space, say): the caller then
 // does the work itself.

@@ -38,7 +38,7 @@ void find_line_feeds(const char* bytes, std::size_t from, std::size_t to,
 bool ReadAheadLines::pays_off(std::FILE* file) {
   constexpr off_t kFrom = 8 << 20;
   struct stat info {};
-  return std::thread::hardware_concurrency() >= 2 && fstat(fileno(file), &info) == 0 &&
+  return second_processor() && fstat(fileno(file), &info) == 0 &&
          S_ISREG(info.st_mode) && info.st_size >= kFrom;
 }
 

@@ -118,7 +118,7 @@ class Pipeline {
 
 }  // namespace
 
-unsigned formatting_threads() { return std::thread::hardware_concurrency() >= 2 ? 2 : 1; }
+unsigned formatting_threads() { return second_processor() ? 2 : 1; }
 
 void format_in_order(unsigned threads, const std::function<PieceWork()>& claim,
                      const std::function<void(const ReportStream&)>& commit) {
