@@ -7,19 +7,21 @@
 namespace html {
 
 void usage_line(std::FILE* stream) {
-  std::fprintf(stream, "%s: %s -o DIR [--junit FILE] REPORT.req.xml ...\n",
+  std::fprintf(stream, "%s: %s -o DIR [--junit FILE] REPORT.req.xml ... | -o DIR --merge PAGE_DIR ...\n",
                tr("Usage", "Utilisation"), kProgram);
 }
 
 void print_help() {
   usage_line(stdout);
   std::printf("%s",
-              tr("  -o DIR        write one HTML page per report, index.html and testreq_report.css into DIR\n"
+              tr("  -o DIR        write each report's pages and summary, index.html and testreq_report.css into DIR\n"
                  "  --junit FILE  write one JUnit XML file for all the reports given\n"
+                 "  --merge       read no report: build DIR/index.html from the summaries in the PAGE_DIRs\n"
                  "  --help        print this help and exit\n"
                  "  --version     print the name and version and exit\n",
-                 "  -o DIR        écrit une page HTML par rapport, index.html et testreq_report.css dans DIR\n"
+                 "  -o DIR        écrit les pages et le résumé de chaque rapport, index.html et testreq_report.css dans DIR\n"
                  "  --junit FICHIER  écrit un fichier JUnit XML pour tous les rapports donnés\n"
+                 "  --merge       ne lit aucun rapport : fait DIR/index.html des résumés des RÉP_PAGES\n"
                  "  --help        affiche cette aide et termine\n"
                  "  --version     affiche le nom et la version et termine\n"));
 }
@@ -46,6 +48,8 @@ std::optional<Options> parse_command_line(int argc, char** argv) {
       if (!value(arg, options.output_dir)) return std::nullopt;
     } else if (arg.starts_with("-o")) {
       options.output_dir = arg.substr(2);
+    } else if (arg == "--merge") {
+      options.merge = true;
     } else if (arg == "--junit") {
       if (!value(arg, options.junit_file)) return std::nullopt;
     } else if (arg.starts_with("--junit=")) {
@@ -55,9 +59,22 @@ std::optional<Options> parse_command_line(int argc, char** argv) {
       return std::nullopt;
     }
   }
-  if (options.reports.empty() || (options.output_dir.empty() && options.junit_file.empty())) {
+  auto refuse = [](const char* english, const char* french_text) {
+    std::fprintf(stderr, "%s: %s\n", kProgram, tr(english, french_text));
     return std::nullopt;
+  };
+  if (options.merge) {
+    if (options.output_dir.empty()) return refuse("--merge needs -o DIR", "--merge demande -o DIR");
+    if (!options.junit_file.empty()) {
+      return refuse("--merge reads no report and writes no JUnit file", "--merge ne lit aucun rapport ni n'écrit de JUnit");
+    }
+    if (options.reports.empty()) return refuse("no page directory given", "aucun répertoire de pages donné");
+    return options;
   }
+  if (options.output_dir.empty() && options.junit_file.empty()) {
+    return refuse("nothing to write: give -o DIR or --junit FILE", "rien à écrire : donner -o DIR ou --junit FICHIER");
+  }
+  if (options.reports.empty()) return refuse("no report given", "aucun rapport donné");
   return options;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The companion's command line: pages into a directory, a JUnit file, or
-// both, for the reports given.
+// both, for the reports given; or an index merged from page directories.
 
 #include <cstdio>
 #include <optional>
@@ -12,6 +12,7 @@ namespace html {
 struct Options {
   std::string output_dir;
   std::string junit_file;
+  bool merge = false;  // `reports` then names page directories
   std::vector<std::string> reports;
 };
 

@@ -3,14 +3,14 @@
 //
 //   trepgen-html -o DIR [--junit FILE] REPORT.req.xml ...
 //   trepgen-html --junit FILE REPORT.req.xml ...
+//   trepgen-html -o DIR --merge PAGE_DIR ...
 //
-// The pages come from the project's own style sheets through libxslt, the
-// same engine as xsltproc, so that `xsltproc testreq_report.xsl x.req.xml`
-// gives the very same bytes. A report that cannot be read is named with its
-// line, and the others are still rendered.
-#include <libexslt/exslt.h>
+// Each report is read once, as a stream, whatever its size: its pages, its
+// JUnit suites and its summary are written in that pass, and the index is
+// made from the summaries (--merge makes it from the summaries of other
+// runs). A report that cannot be read is named with its line, and the
+// others are still rendered.
 #include <libxml/parser.h>
-#include <libxslt/xslt.h>
 
 #include <cstdio>
 #include <cstring>
@@ -37,9 +37,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   xmlInitParser();
-  exsltRegisterAll();
   int status = html::render_run(*options);
-  xsltCleanupGlobals();
   xmlCleanupParser();
   return status;
 }

@@ -1,19 +1,28 @@
 #include "html/render_run.h"
 
-#include <libxml/uri.h>
-#include <libxslt/transform.h>
-
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <system_error>
+#include <vector>
 
-#include "html/junit_collector.h"
+#include "html/index_writer.h"
+#include "html/junit_writer.h"
+#include "html/markup.h"
 #include "html/messages.h"
+#include "html/output_file.h"
+#include "html/page_names.h"
 #include "html/progress.h"
+#include "html/report_fanout.h"
+#include "html/report_pages.h"
+#include "html/report_pass.h"
 #include "html/style_sheets.h"
-#include "html/xml_documents.h"
+#include "html/summary_writer.h"
 
 namespace fs = std::filesystem;
 
@@ -21,6 +30,90 @@ namespace html {
 namespace {
 
 constexpr const char* kStyleSheet = "testreq_report.css";
+constexpr const char* kSummarySuffix = ".summary.json";
+
+std::string summary_name(const std::string& page) { return page.substr(0, page.size() - 5) + kSummarySuffix; }
+
+bool copy_style_sheet(const fs::path& sheets, const std::string& directory) {
+  std::error_code error;
+  fs::create_directories(directory, error);
+  std::FILE* source = std::fopen((sheets / kStyleSheet).c_str(), "rb");
+  if (source == nullptr) {
+    std::fprintf(stderr, "%s: %s %s: %s\n", kProgram, tr("cannot read", "impossible de lire"),
+                 (sheets / kStyleSheet).c_str(), std::strerror(errno));
+    return false;
+  }
+  OutputFile target(fs::path(directory) / kStyleSheet);
+  bool ok = target.open();
+  char buffer[16384];
+  std::size_t got;
+  while (ok && (got = std::fread(buffer, 1, sizeof buffer, source)) > 0) target.write(std::string_view(buffer, got));
+  std::fclose(source);
+  return ok && target.commit();
+}
+
+// A short page in place of the page of a report that could not be read, so
+// that an earlier page never stands for it.
+bool write_unreadable_page(const fs::path& target, const std::string& label_text, const std::string& report,
+                           const std::string& reason) {
+  OutputFile file(target);
+  if (!file.open()) return false;
+  std::string out;
+  append_page_head(out, std::string(label("report")) + ": " + label_text + " (KO)");
+  out += "<header class=\"top\"><h1>";
+  append_badge(out, "KO");
+  out += ' ';
+  out += label("report");
+  out += " <span class=\"subject\">";
+  append_escaped(out, label_text);
+  out += "</span></h1></header><main><section id=\"failed\"><p class=\"unreadable\">";
+  out += label("not-read");
+  out += ": <code>";
+  append_escaped(out, report);
+  out += "</code>: ";
+  append_escaped(out, reason);
+  out += "</p></section></main></body></html>";
+  file.write(out);
+  return file.commit();
+}
+
+int merge_run(const Options& options, const fs::path& sheets) {
+  bool all_ok = copy_style_sheet(sheets, options.output_dir);
+  IndexWriter index(options.output_dir);
+  if (!index.open()) return 1;
+  std::error_code error;
+  fs::path out = fs::weakly_canonical(fs::absolute(options.output_dir), error);
+  for (const std::string& directory : options.reports) {
+    std::vector<std::string> summaries;
+    for (fs::directory_iterator entry(directory, error), last; !error && entry != last; entry.increment(error)) {
+      std::string name = entry->path().filename().string();
+      if (name.size() > std::strlen(kSummarySuffix) && name.ends_with(kSummarySuffix)) {
+        summaries.push_back(entry->path().string());
+      }
+    }
+    if (error) {
+      std::fprintf(stderr, "%s: %s: %s\n", kProgram, directory.c_str(), error.message().c_str());
+      all_ok = false;
+      error.clear();
+      continue;
+    }
+    std::sort(summaries.begin(), summaries.end());
+    fs::path pages = fs::weakly_canonical(fs::absolute(directory), error);
+    std::string to_pages = fs::proximate(pages, out, error).generic_string();
+    if (to_pages == ".") {
+      to_pages.clear();
+    } else {
+      std::string escaped;
+      for (const fs::path& part : fs::path(to_pages)) escaped += uri_escaped(part.string()) + "/";
+      to_pages = escaped;
+    }
+    for (const std::string& summary : summaries) {
+      if (!index.add_summary(summary, to_pages)) all_ok = false;
+    }
+  }
+  if (!index.write()) all_ok = false;
+  return all_ok ? 0 : 1;
+}
 
 }  // namespace
 
@@ -28,93 +121,93 @@ int render_run(const Options& options) {
   fs::path sheets = find_style_sheets();
   if (sheets.empty()) {
     std::fprintf(stderr, "%s: %s\n", kProgram,
-                 tr("style sheets not found (testreq_report.xsl); set ZORVEXDIR to the installation",
-                    "feuilles de style introuvables (testreq_report.xsl) ; définir ZORVEXDIR"));
+                 tr("style sheet not found (testreq_report.css); set ZORVEXDIR to the installation",
+                    "feuille de style introuvable (testreq_report.css) ; définir ZORVEXDIR"));
     return 2;
   }
+  if (options.merge) return merge_run(options, sheets);
+
+  set_input_files(options.reports);
   const bool pages = !options.output_dir.empty();
   const bool junit = !options.junit_file.empty();
-  Style report_style, index_style, junit_style;
-  if (pages) {
-    report_style = load_style(sheets / "testreq_report.xsl");
-    index_style = load_style(sheets / "testreq_index.xsl");
-    if (!report_style || !index_style) return 2;
-    std::error_code error;
-    fs::create_directories(options.output_dir, error);
-    fs::copy_file(sheets / kStyleSheet, fs::path(options.output_dir) / kStyleSheet,
-                  fs::copy_options::overwrite_existing, error);
-    if (error) {
-      std::fprintf(stderr, "%s: %s %s: %s\n", kProgram, tr("cannot write", "impossible d'écrire"),
-                   (fs::path(options.output_dir) / kStyleSheet).c_str(), error.message().c_str());
-      return 1;
-    }
-  }
-  if (junit) {
-    junit_style = load_style(sheets / "testreq_junit.xsl");
-    if (!junit_style) return 2;
-  }
-
-  const std::string lang = french() ? "'fr'" : "'en'";
-  const char* params[] = {"lang", lang.c_str(), nullptr};
-  std::set<std::string> taken{"index.html", kStyleSheet};
-  Doc list(xmlNewDoc(BAD_CAST "1.0"));
-  xmlNode* list_root = xmlNewNode(nullptr, BAD_CAST "REPORTS");
-  xmlDocSetRootElement(list.get(), list_root);
-  JUnitCollector collector;
   bool all_ok = true;
-  Progress progress(options.reports.size());
+  if (pages && !copy_style_sheet(sheets, options.output_dir)) all_ok = false;
 
-  for (std::size_t index = 0; index < options.reports.size(); ++index) {
-    const std::string& report = options.reports[index];
-    progress.step(index + 1, report);
-    xmlNode* entry = xmlNewChild(list_root, nullptr, BAD_CAST "REPORT", nullptr);
-    xmlSetProp(entry, BAD_CAST "FILE", BAD_CAST file_uri(report).c_str());
+  JUnitWriter junit_writer(options.junit_file);
+  if (junit && !junit_writer.open()) return 1;
+  IndexWriter index(options.output_dir);
+  if (pages && !index.open()) return 1;
+
+  // Page names and labels first: a label is the report's name unless
+  // another report of the run shares it.
+  std::set<std::string> taken{"index.html", kStyleSheet};
+  std::vector<std::string> page_names, names;
+  std::map<std::string, int> name_count;
+  for (const std::string& report : options.reports) {
+    page_names.push_back(page_name(report, taken));
+    names.push_back(peek_report_name(report));
+    if (!names.back().empty()) ++name_count[names.back()];
+  }
+  std::vector<std::string> labels;
+  for (std::size_t at = 0; at < options.reports.size(); ++at) {
+    const std::string& page = page_names[at];
+    std::string stem = page.substr(0, page.size() - 5);
+    bool own_name = !names[at].empty() && name_count[names[at]] == 1 &&
+                    !std::any_of(page_names.begin(), page_names.end(), [&](const std::string& other) {
+                      return other != page && other == names[at] + ".html";
+                    });
+    labels.push_back(own_name ? names[at] : stem);
+  }
+
+  Progress progress(options.reports.size());
+  for (std::size_t at = 0; at < options.reports.size(); ++at) {
+    const std::string& report = options.reports[at];
+    progress.step(at + 1, report);
+    const std::string& page = page_names[at];
+    SummaryWriter::Identity identity{report, labels[at], page};
+    std::string summary_file = (fs::path(options.output_dir) / summary_name(page)).string();
+
+    ReportPages report_pages(PagePlace{options.output_dir, page});
+    SummaryWriter summary(summary_file, options.output_dir);
+    ReportFanout fanout;
+    if (pages) {
+      if (!report_pages.open() || !summary.open()) return 1;
+      fanout.add(&report_pages);
+      fanout.add(&summary);
+    }
+    if (junit) {
+      junit_writer.begin_report(labels[at]);
+      fanout.add(&junit_writer);
+    }
     ReadError error;
-    Doc doc = read_report(report, error);
-    if (!doc) {
+    if (!read_report(report, fanout, error)) {
       progress.before_message();
+      std::string reason = error.line > 0 ? std::to_string(error.line) + ": " + error.message : error.message;
       if (error.line > 0) {
         std::fprintf(stderr, "%s: %s:%d: %s\n", kProgram, report.c_str(), error.line, error.message.c_str());
       } else {
         std::fprintf(stderr, "%s: %s: %s\n", kProgram, report.c_str(), error.message.c_str());
       }
-      std::string reason = error.line > 0 ? std::to_string(error.line) + ": " + error.message : error.message;
-      xmlSetProp(entry, BAD_CAST "FILE", BAD_CAST report.c_str());
-      xmlSetProp(entry, BAD_CAST "ERROR", BAD_CAST reason.c_str());
       all_ok = false;
+      if (junit) junit_writer.unreadable(labels[at], report, reason);
+      if (pages) {
+        write_unreadable_page(fs::path(options.output_dir) / page, labels[at], report, reason);
+        SummaryWriter::write_unreadable(summary_file, identity, reason);
+        index.add_summary(summary_file, "");
+      }
       continue;
     }
     if (pages) {
-      std::string page = page_name(report, taken);
-      // The index links the page: a '#', '%' or blank in its name must not
-      // read as part of an address.
-      xmlChar* address = xmlURIEscapeStr(BAD_CAST page.c_str(), BAD_CAST "");
-      xmlSetProp(entry, BAD_CAST "PAGE", address);
-      xmlFree(address);
-      Doc result(xsltApplyStylesheet(report_style.get(), doc.get(), params));
-      if (!result || !save_result(result.get(), report_style.get(), fs::path(options.output_dir) / page)) {
-        progress.before_message();
-        if (!result) std::fprintf(stderr, "%s: %s: %s\n", kProgram, report.c_str(), tr("not rendered", "non rendu"));
+      if (!report_pages.write()) all_ok = false;
+      if (!summary.commit(identity, [&](std::string_view name) { return report_pages.requirement_page(name); })) {
         all_ok = false;
       }
-    }
-    if (junit) {
-      Doc result(xsltApplyStylesheet(junit_style.get(), doc.get(), nullptr));
-      if (result) {
-        collector.add(result.get());
-      } else {
-        all_ok = false;
-      }
+      if (!index.add_summary(summary_file, "")) all_ok = false;
     }
   }
 
-  if (pages) {
-    Doc index(xsltApplyStylesheet(index_style.get(), list.get(), params));
-    if (!index || !save_result(index.get(), index_style.get(), fs::path(options.output_dir) / "index.html")) {
-      all_ok = false;
-    }
-  }
-  if (junit && !collector.save(options.junit_file)) all_ok = false;
+  if (pages && !index.write()) all_ok = false;
+  if (junit && !junit_writer.commit()) all_ok = false;
   return all_ok ? 0 : 1;
 }
 

@@ -1,13 +1,10 @@
 #include "html/style_sheets.h"
 
-#include <libxslt/xslt.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <system_error>
 #include <vector>
 
-#include "html/messages.h"
 
 namespace fs = std::filesystem;
 
@@ -26,15 +23,9 @@ fs::path find_style_sheets() {
   }
   candidates.push_back(TREPGEN_INSTALLED_REPORTS);
   for (const fs::path& candidate : candidates) {
-    if (fs::is_regular_file(candidate / "testreq_report.xsl", error)) return candidate;
+    if (fs::is_regular_file(candidate / "testreq_report.css", error)) return candidate;
   }
   return {};
-}
-
-Style load_style(const fs::path& file) {
-  Style style(xsltParseStylesheetFile(BAD_CAST file.c_str()));
-  if (!style) std::fprintf(stderr, "%s: %s %s\n", kProgram, tr("cannot load", "impossible de charger"), file.c_str());
-  return style;
 }
 
 }  // namespace html

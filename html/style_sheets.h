@@ -1,18 +1,13 @@
 #pragma once
-// The project's style sheets, found beside the program or its installation.
+// Where the shared style sheet of the pages (testreq_report.css) is
+// installed: lib/reports beside or above the program, under ZORVEXDIR, or
+// the installation prefix.
 
 #include <filesystem>
 
-#include "html/xml_documents.h"
-
 namespace html {
 
-// The style sheets: beside the program in the build tree (lib/reports), in
-// the installation the program belongs to (../lib/reports), under
-// ZORVEXDIR, or where this build installs them; empty when none is found.
+// The directory, or an empty path when none holds it.
 std::filesystem::path find_style_sheets();
-
-// A style sheet, or nothing after a message.
-Style load_style(const std::filesystem::path& file);
 
 }  // namespace html

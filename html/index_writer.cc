@@ -1,0 +1,324 @@
+#include "html/index_writer.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+#include <utility>
+
+#include "html/markup.h"
+#include "html/messages.h"
+#include "html/output_file.h"
+#include "html/report_pages.h"
+
+namespace fs = std::filesystem;
+
+namespace html {
+namespace {
+
+// The index keeps this much traceability on its own page at most.
+constexpr std::uint64_t kInlineTrace = 2u << 20;
+constexpr std::uint64_t kTraceBudget = kPageLimit - (96u << 10);
+
+void put_head_cells(std::string& out, std::string_view label_text, std::string_view key) {
+  out += "<th";
+  if (key == "num") out += " class=\"num\"";
+  out += ">";
+  out += label_text;
+  out += "</th>";
+}
+
+}  // namespace
+
+IndexWriter::IndexWriter(std::string directory) : directory_(std::move(directory)) {}
+
+bool IndexWriter::open() { return trace_.open(directory_); }
+
+void IndexWriter::add_row(const SummaryHead& head, const std::string& to_pages) {
+  ++reports_;
+  std::string page_link = to_pages + uri_escaped(head.page);
+  std::string label_text = head.label.empty() ? head.page : head.label;
+  std::string shown_page = to_pages + head.page;
+  bool unreadable = !head.error.empty();
+  rows_ += unreadable ? "<tr class=\"unreadable\"><td>" : "<tr><td>";
+  rows_ += "<a href=\"" + page_link + "\">";
+  append_escaped(rows_, label_text);
+  rows_ += "</a>";
+  // Runs of one module share a name; their pages do not.
+  if (shown_page != label_text + ".html") {
+    rows_ += " <span class=\"page\">";
+    append_escaped(rows_, shown_page);
+    rows_ += "</span>";
+  }
+  rows_ += "</td><td>";
+  if (unreadable) {
+    append_badge(rows_, "KO");
+    rows_ += "</td><td colspan=\"4\">";
+    rows_ += label("unreadable");
+    rows_ += ": ";
+    append_escaped(rows_, head.error);
+    rows_ += "</td></tr>";
+    ++failed_reports_;
+    return;
+  }
+  if (head.status != "OK") ++failed_reports_;
+  append_badge(rows_, head.status);
+  rows_ += "</td><td class=\"num\">" + std::to_string(head.tests) + "</td><td class=\"num\">" +
+           std::to_string(head.passed) + "</td><td class=\"num\">" + std::to_string(head.failed) + "</td><td>";
+  append_percent_bar(rows_, static_cast<double>(head.passed), static_cast<double>(head.tests));
+  rows_ += "</td></tr>";
+  tests_ += head.tests;
+  passed_ += head.passed;
+  failed_ += head.failed;
+}
+
+bool IndexWriter::add_summary(const std::string& file, const std::string& to_pages) {
+  SummaryHead head;
+  std::string error;
+  std::string label_of_report;
+  bool ok = read_summary(
+      file, head,
+      [&](const SummaryRequirement& requirement) {
+        auto [entry, added] = ids_.try_emplace(requirement.name, static_cast<std::uint32_t>(entries_.size()));
+        if (added) entries_.push_back(Entry{requirement.name, false});
+        if (requirement.ko) entries_[entry->second].ko = true;
+        std::string record = requirement.ko ? "<a class=\"ko\" href=\"" : "<a href=\"";
+        record += to_pages + uri_escaped(requirement.page.empty() ? head.page : requirement.page) + "#";
+        append_requirement_id(record, requirement.name);
+        record += "\">";
+        append_escaped(record, head.label.empty() ? head.page : head.label);
+        char counts[96];
+        std::snprintf(counts, sizeof counts, french() ? " : %lld couvrants, %lld en échec" : ": %lld covering, %lld failing",
+                      static_cast<long long>(requirement.covering), static_cast<long long>(requirement.failing));
+        record += counts;
+        record += "</a> ";
+        trace_.append(entry->second, record);
+      },
+      error);
+  if (!ok) {
+    std::fprintf(stderr, "%s: %s: %s\n", kProgram, file.c_str(), error.c_str());
+    head = SummaryHead{};
+    head.label = fs::path(file).filename().string();
+    head.page = head.label;
+    head.error = error;
+  }
+  add_row(head, to_pages);
+  return ok;
+}
+
+bool IndexWriter::write() {
+  std::string status = failed_reports_ > 0 ? "KO" : "OK";
+  std::vector<std::uint32_t> order(entries_.size());
+  for (std::uint32_t id = 0; id < order.size(); ++id) order[id] = id;
+  std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+    if (entries_[a].ko != entries_[b].ko) return entries_[a].ko;
+    return entries_[a].name < entries_[b].name;
+  });
+  std::uint64_t trace_bytes = 0;
+  for (std::uint32_t id = 0; id < entries_.size(); ++id) {
+    trace_bytes += trace_.group_bytes(id) + 2 * entries_[id].name.size() + 96;
+  }
+  bool paged = trace_bytes > kInlineTrace;
+
+  auto page_top = [&](std::string& out, const std::string& css) {
+    out.clear();
+    append_page_head(out, label("index"));
+    if (!css.empty()) {
+      std::size_t at = out.find("href=\"testreq_report.css\"");
+      out.replace(at, 25, "href=\"" + css + "\"");
+    }
+    out += "<header class=\"top\"><h1>";
+    append_badge(out, status);
+    out += ' ';
+    out += label("index");
+    out += "</h1>";
+  };
+  auto trace_head = [&](std::string& out) {
+    out += "<div class=\"scroll\"><table class=\"grid trace\"><thead><tr>";
+    put_head_cells(out, label("requirement"), "");
+    put_head_cells(out, label("status"), "");
+    put_head_cells(out, label("covered-by"), "");
+    out += "</tr></thead><tbody>";
+  };
+
+  // Traceability pages first, when the rows are too many for the index.
+  bool ok = true;
+  std::vector<std::pair<std::string, std::string>> trace_pages;  // file, "first – last"
+  if (paged) {
+    std::error_code error;
+    fs::create_directories(fs::path(directory_) / "index.pages", error);
+    std::unique_ptr<OutputFile> page;
+    std::string out;
+    std::uint64_t written = 0;
+    std::string first_name, last_name;
+    auto close_page = [&](bool more) {
+      out += "</tbody></table></div></section></main><footer><nav class=\"pages\"><a href=\"../index.html\">";
+      out += label("index");
+      out += "</a>";
+      if (trace_pages.size() > 1) {
+        out += "<a href=\"" + trace_pages[trace_pages.size() - 2].first.substr(12) + "\">" +
+               std::string(label("previous")) + "</a>";
+      }
+      if (more) {
+        out += "<a href=\"traceability-" + std::to_string(trace_pages.size() + 1) + ".html\">" +
+               std::string(label("next")) + "</a>";
+      }
+      out += "</nav></footer></body></html>";
+      page->write(out);
+      out.clear();
+      if (!page->commit()) ok = false;
+      trace_pages.back().second = first_name + " – " + last_name;
+      page.reset();
+    };
+    auto open_page = [&] {
+      if (page) close_page(true);
+      std::string name = "index.pages/traceability-" + std::to_string(trace_pages.size() + 1) + ".html";
+      trace_pages.emplace_back(name, std::string());
+      page = std::make_unique<OutputFile>(fs::path(directory_) / name);
+      if (!page->open()) ok = false;
+      page_top(out, "../testreq_report.css");
+      out += "<nav><a href=\"../index.html\">";
+      out += label("index");
+      out += "</a></nav></header><main><section id=\"traceability\"><h2>";
+      out += label("traceability");
+      out += "</h2>";
+      trace_head(out);
+      written = 0;
+      first_name.clear();
+    };
+    std::int64_t current = -1;
+    std::size_t next = 0;
+    auto start_row = [&](std::uint32_t id, bool continued) {
+      std::uint64_t size = trace_.group_bytes(id) + 2 * entries_[id].name.size() + 96;
+      if (!page || (!continued && written > 4096 && written + size > kTraceBudget)) open_page();
+      if (first_name.empty()) first_name = entries_[id].name;
+      last_name = entries_[id].name;
+      out += "<tr><th>";
+      append_escaped(out, entries_[id].name);
+      out += "</th><td>";
+      append_badge(out, entries_[id].ko ? "KO" : "OK");
+      out += "</td><td>";
+    };
+    bool read = trace_.read(order, [&](std::uint32_t id, std::string_view record) {
+      while (current != static_cast<std::int64_t>(id)) {
+        if (current >= 0) out += "</td></tr>";
+        start_row(order[next++], false);
+        current = order[next - 1];
+      }
+      if (written + out.size() + record.size() > kTraceBudget) {
+        out += "</td></tr>";
+        written += out.size();
+        open_page();
+        start_row(id, true);
+      }
+      out += record;
+      if (out.size() > (1u << 20)) {
+        written += out.size();
+        page->write(out);
+        out.clear();
+      }
+    });
+    if (!read) ok = false;
+    if (current >= 0) out += "</td></tr>";
+    if (page) close_page(false);
+  }
+
+  OutputFile index(fs::path(directory_) / "index.html");
+  if (!index.open()) return false;
+  std::string out;
+  page_top(out, "");
+  out += "<dl class=\"figures\">";
+  auto figure = [&](const char* css, std::string_view key, const std::string& value) {
+    out += css[0] != '\0' ? "<div class=\"" + std::string(css) + "\"><dt>" : std::string("<div><dt>");
+    out += label(key);
+    out += "</dt><dd>";
+    out += value;
+    out += "</dd></div>";
+  };
+  figure("", "reports", std::to_string(reports_));
+  figure("", "tests", std::to_string(tests_));
+  figure("ok", "passed", std::to_string(passed_));
+  figure("ko", "failed", std::to_string(failed_));
+  std::string bar;
+  append_percent_bar(bar, static_cast<double>(passed_), static_cast<double>(tests_));
+  figure("rate", "pass-rate", bar);
+  out += "</dl><nav><a href=\"#reports\">";
+  out += label("reports");
+  out += "</a><a href=\"#traceability\">";
+  out += label("traceability");
+  out += "</a></nav></header><main><section id=\"reports\"><h2>";
+  out += label("reports");
+  out += "</h2>";
+  if (reports_ > 0) {
+    out += "<div class=\"scroll\"><table class=\"grid reports\"><thead><tr>";
+    put_head_cells(out, label("report-column"), "");
+    put_head_cells(out, label("status"), "");
+    put_head_cells(out, label("tests"), "num");
+    put_head_cells(out, label("passed"), "num");
+    put_head_cells(out, label("failed"), "num");
+    put_head_cells(out, label("pass-rate"), "");
+    out += "</tr></thead><tbody>";
+    index.write(out);
+    index.write(rows_);
+    out = "</tbody><tfoot><tr class=\"total\"><th>";
+    out += label("total");
+    out += "</th><td>";
+    append_badge(out, status);
+    out += "</td><td class=\"num\">" + std::to_string(tests_) + "</td><td class=\"num\">" + std::to_string(passed_) +
+           "</td><td class=\"num\">" + std::to_string(failed_) + "</td><td>";
+    out += bar;
+    out += "</td></tr></tfoot></table></div>";
+  } else {
+    out += "<p class=\"none\">";
+    out += label("no-report");
+    out += "</p>";
+  }
+  out += "</section><section id=\"traceability\"><h2>";
+  out += label("traceability");
+  out += "</h2>";
+  if (entries_.empty()) {
+    out += "<p class=\"none\">";
+    out += label("no-requirement");
+    out += "</p>";
+  } else if (paged) {
+    out += "<ul class=\"pages\">";
+    for (const auto& [file, range] : trace_pages) {
+      out += "<li><a href=\"" + uri_escaped(file.substr(0, 11)) + "/" + uri_escaped(file.substr(12)) + "\">";
+      append_escaped(out, range);
+      out += "</a></li>";
+    }
+    out += "</ul>";
+  } else {
+    trace_head(out);
+    index.write(out);
+    out.clear();
+    std::int64_t current = -1;
+    std::size_t next = 0;
+    if (!trace_.read(order, [&](std::uint32_t id, std::string_view record) {
+          while (current != static_cast<std::int64_t>(id)) {
+            if (current >= 0) out += "</td></tr>";
+            current = order[next++];
+            out += "<tr><th>";
+            append_escaped(out, entries_[current].name);
+            out += "</th><td>";
+            append_badge(out, entries_[current].ko ? "KO" : "OK");
+            out += "</td><td>";
+          }
+          out += record;
+          if (out.size() > (1u << 20)) {
+            index.write(out);
+            out.clear();
+          }
+        })) {
+      ok = false;
+    }
+    if (current >= 0) out += "</td></tr>";
+    out += "</tbody></table></div>";
+  }
+  out += "</section></main></body></html>";
+  index.write(out);
+  return index.commit() && ok;
+}
+
+}  // namespace html

@@ -1,0 +1,48 @@
+#pragma once
+// The campaign index (index.html) made from the reports' summaries alone:
+// a row per report linked to its page, the totals, and the traceability of
+// every requirement over the campaign, each report that names it with its
+// numbers of covering and failing tests, linked to the requirement's entry
+// in that report's pages. It holds one summary at a time plus a line per
+// requirement; the traceability rows wait in a temporary file, and go to
+// pages of their own (index.pages/) when they would make the index too
+// large for a browser.
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "html/spool.h"
+#include "html/summary_reader.h"
+
+namespace html {
+
+class IndexWriter {
+ public:
+  explicit IndexWriter(std::string directory);
+  bool open();
+  // The summary FILE, whose pages lie in the directory `to_pages` leads to
+  // from the index ("" for the same directory, or ending with '/').
+  // False after a message when it cannot be read; the index then names it.
+  bool add_summary(const std::string& file, const std::string& to_pages);
+  // Writes the index and its traceability pages. False after a message.
+  bool write();
+  bool any_failed() const { return failed_reports_ > 0; }
+
+ private:
+  struct Entry {
+    std::string name;
+    bool ko = false;
+  };
+  void add_row(const SummaryHead& head, const std::string& to_pages);
+
+  std::string directory_;
+  std::string rows_;
+  std::int64_t reports_ = 0, tests_ = 0, passed_ = 0, failed_ = 0, failed_reports_ = 0;
+  std::unordered_map<std::string, std::uint32_t> ids_;
+  std::vector<Entry> entries_;
+  GroupedSpool trace_;
+};
+
+}  // namespace html

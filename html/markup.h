@@ -1,0 +1,46 @@
+#pragma once
+// The small pieces every page is made of, the same on the report pages and
+// the index: escaped text, labels in the reader's language, status badges,
+// pass-rate bars drawn with classes (never a style attribute) and the ids
+// that link into a report page.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace html {
+
+// Text and attribute values: &, <, > and " escaped; bytes that are not
+// UTF-8 pass as they are (the report's parser has already refused them).
+void append_escaped(std::string& out, std::string_view text);
+
+// Percent-escaping of a page's file name for an href: anything but
+// unreserved characters, so that '#', '%' or a blank never reads as part
+// of an address.
+std::string uri_escaped(std::string_view name);
+
+// The label of a key of the shared table ("failed-tests", "RUN_DATE"...),
+// English or French after the locale; an unknown key is shown as it is.
+std::string_view label(std::string_view key);
+
+// <b class="ok|ko|other">STATUS</b>
+void append_badge(std::string& out, std::string_view status);
+
+// "2 passed, 1 failed, 3 tests" in the page's language.
+void append_counts(std::string& out, std::int64_t passed, std::int64_t failed, std::int64_t total);
+
+// A bar filled to part/whole in 5 % steps (rounded down, so that a single
+// failure never shows a full bar) and the percentage with one decimal at
+// most; "n/a" when whole is not positive.
+void append_percent_bar(std::string& out, double part, double whole);
+
+// 66.7, 50, 0.1: the percentage as the pages print it.
+std::string percent_text(double part, double whole);
+
+// "r-NAME" with white space made '_': HTML ids hold no white space.
+void append_requirement_id(std::string& out, std::string_view name);
+
+// The document's opening, up to and including <body>.
+void append_page_head(std::string& out, std::string_view title);
+
+}  // namespace html

@@ -1,0 +1,173 @@
+#include "html/summary_writer.h"
+
+#include <cstdio>
+#include <utility>
+
+#include "html/output_file.h"
+
+namespace html {
+
+void append_json_string(std::string& out, std::string_view text) {
+  out += '"';
+  for (char c : text) {
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        if (static_cast<unsigned char>(c) < 0x20) {
+          char escape[8];
+          std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
+          out += escape;
+        } else {
+          out += c;
+        }
+    }
+  }
+  out += '"';
+}
+
+SummaryWriter::SummaryWriter(std::string file, std::string directory)
+    : file_(std::move(file)), directory_(std::move(directory)) {}
+
+bool SummaryWriter::open() { return test_list_.open(directory_) && failed_list_.open(directory_); }
+
+void SummaryWriter::run(const Attributes& attributes) {
+  for (const auto& [name, value] : attributes) {
+    if (name == "STATUS") status_ = value;
+  }
+}
+
+void SummaryWriter::run_entry(std::string_view element, const Attributes& attributes) {
+  if (element != "REPORT_INFO") return;
+  for (const auto& [name, value] : attributes) {
+    if (name == "REPORT_NAME" && name_.empty()) name_ = value;
+  }
+}
+
+void SummaryWriter::requirement(const Holder& holder, const Requirement& requirement) {
+  auto [entry, added] = requirements_.try_emplace(std::string(requirement.name));
+  if (added) requirement_order_.push_back(entry->first);
+  RequirementCount& count = entry->second;
+  if (requirement.status != "OK") count.ko = true;
+  // A test covers a requirement named on it or on one of its elements;
+  // counted once per test.
+  if ((holder.level == Level::kTest || holder.level == Level::kElement) && count.last_test != test_sequence_) {
+    count.last_test = test_sequence_;
+    ++count.covering;
+    if (test_failed_) ++count.failing;
+  }
+}
+
+void SummaryWriter::service_start(const Service& service) {
+  ++services_;
+  if (service.status == "KO") ++failing_services_;
+  tests_ += service.tests;
+  passed_ += service.passed;
+  failed_ += service.failed;
+}
+
+void SummaryWriter::test_start(const Service&, const Test& test) {
+  ++test_sequence_;
+  test_failed_ = test.status != "OK";
+  failed_elements_.clear();
+}
+
+void SummaryWriter::element(const Holder& holder, std::string_view status) {
+  if (status == "OK") return;
+  if (!failed_elements_.empty()) failed_elements_ += ',';
+  append_json_string(failed_elements_, holder.element);
+}
+
+void SummaryWriter::test_end(const Service& service, const Test& test) {
+  std::string line = tests_found_ == 0 ? "\n  [" : ",\n  [";
+  append_json_string(line, service.name);
+  line += ',';
+  append_json_string(line, test.name);
+  line += ',';
+  append_json_string(line, test.status);
+  line += ']';
+  test_list_.append(line);
+  ++tests_found_;
+  if (!test_failed_) return;
+  line = failed_found_ == 0 ? "\n  {\"service\":" : ",\n  {\"service\":";
+  append_json_string(line, service.name);
+  line += ",\"test\":";
+  append_json_string(line, test.name);
+  line += ",\"failed_elements\":[";
+  line += failed_elements_;
+  line += "]}";
+  failed_list_.append(line);
+  ++failed_found_;
+}
+
+namespace {
+
+void append_identity(std::string& out, const SummaryWriter::Identity& identity) {
+  out += "{\n\"format\": \"trepgen-html summary 1\",\n\"report\": ";
+  append_json_string(out, identity.report);
+  out += ",\n\"label\": ";
+  append_json_string(out, identity.label);
+  out += ",\n\"page\": ";
+  append_json_string(out, identity.page);
+}
+
+}  // namespace
+
+bool SummaryWriter::commit(const Identity& identity,
+                           const std::function<std::string(std::string_view)>& requirement_page) {
+  OutputFile file(file_);
+  if (!file.open()) return false;
+  std::string out;
+  append_identity(out, identity);
+  out += ",\n\"name\": ";
+  append_json_string(out, name_);
+  out += ",\n\"status\": ";
+  append_json_string(out, status_);
+  out += ",\n\"tests\": " + std::to_string(tests_) + ",\n\"passed\": " + std::to_string(passed_) +
+         ",\n\"failed\": " + std::to_string(failed_) + ",\n\"services\": " + std::to_string(services_) +
+         ",\n\"failing_services\": " + std::to_string(failing_services_) +
+         ",\n\"tests_found\": " + std::to_string(tests_found_) +
+         ",\n\"failed_found\": " + std::to_string(failed_found_) + ",\n\"requirements\": [";
+  bool first = true;
+  for (const std::string& name : requirement_order_) {
+    const RequirementCount& count = requirements_.at(name);
+    out += first ? "\n  {\"name\":" : ",\n  {\"name\":";
+    first = false;
+    append_json_string(out, name);
+    out += count.ko ? ",\"status\":\"KO\"" : ",\"status\":\"OK\"";
+    out += ",\"covering\":" + std::to_string(count.covering) + ",\"failing\":" + std::to_string(count.failing) +
+           ",\"page\":";
+    append_json_string(out, requirement_page ? requirement_page(name) : identity.page);
+    out += '}';
+    if (out.size() > (1u << 20)) {
+      file.write(out);
+      out.clear();
+    }
+  }
+  out += "],\n\"failed_tests\": [";
+  file.write(out);
+  failed_list_.copy(0, failed_list_.size(), [&](std::string_view piece) { file.write(piece); });
+  file.write("],\n\"test_list\": [");
+  test_list_.copy(0, test_list_.size(), [&](std::string_view piece) { file.write(piece); });
+  file.write("]\n}\n");
+  if (test_list_.failed() || failed_list_.failed()) return false;
+  return file.commit();
+}
+
+bool SummaryWriter::write_unreadable(const std::string& file_name, const Identity& identity,
+                                     const std::string& message) {
+  OutputFile file(file_name);
+  if (!file.open()) return false;
+  std::string out;
+  append_identity(out, identity);
+  out += ",\n\"status\": \"KO\",\n\"error\": ";
+  append_json_string(out, message);
+  out += ",\n\"tests\": 0,\n\"passed\": 0,\n\"failed\": 0,\n\"requirements\": [],\n\"failed_tests\": [],\n\"test_list\": []\n}\n";
+  file.write(out);
+  return file.commit();
+}
+
+}  // namespace html
