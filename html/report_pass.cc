@@ -48,11 +48,15 @@ class Pass {
     if (stopped_) return;
     std::string_view name = view(localname);
     attributes_.clear();
+    decoded_used_ = 0;
     for (int at = 0; at < count; ++at) {
       const xmlChar** attribute = values + 5 * at;
-      attributes_.emplace_back(view(attribute[0]),
-                               std::string_view(reinterpret_cast<const char*>(attribute[3]),
-                                                static_cast<std::size_t>(attribute[4] - attribute[3])));
+      std::string_view value(reinterpret_cast<const char*>(attribute[3]),
+                             static_cast<std::size_t>(attribute[4] - attribute[3]));
+      // Without entity substitution the parser hands an ampersand back as
+      // "&#38;" (any other reference is decoded, or refused when undeclared).
+      if (value.find('&') != std::string_view::npos) value = decode_ampersands(value);
+      attributes_.emplace_back(view(attribute[0]), value);
     }
     Place parent = places_.empty() ? Place::kOther : places_.back();
     Place place = Place::kOther;
@@ -181,6 +185,21 @@ class Pass {
     return place == Place::kRun || place == Place::kService || place == Place::kTest || place == Place::kElement;
   }
 
+  std::string_view decode_ampersands(std::string_view value) {
+    if (decoded_used_ == decoded_.size()) decoded_.emplace_back();
+    std::string& out = decoded_[decoded_used_++];
+    out.clear();
+    for (std::size_t at = 0; at < value.size();) {
+      if (value.compare(at, 5, "&#38;") == 0) {
+        out += '&';
+        at += 5;
+      } else {
+        out += value[at++];
+      }
+    }
+    return out;
+  }
+
   std::string attribute(std::string_view name) const {
     for (const auto& [key, value] : attributes_) {
       if (key == name) return std::string(value);
@@ -201,6 +220,8 @@ class Pass {
   bool stopped_ = false;
   std::vector<Place> places_;
   Attributes attributes_;
+  std::vector<std::string> decoded_;  // attribute values with "&#38;" made '&'
+  std::size_t decoded_used_ = 0;
   Holder holder_;
   Service service_;
   Test test_;

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The JUnit XML of trepgen-html --junit (several reports in one file) and of
-# testreq_junit.xsl through xsltproc (one report), read back by junit2json,
+# The JUnit XML of trepgen-html --junit (several reports in one file, and
+# one report alone), read back by junit2json,
 # a JUnit consumer from the npm registry: the counts it finds are those of
 # the reports, and failures and requirements come through.
 # Usage: junit_check.sh BUILD_DIR SOURCE_DIR
@@ -21,7 +21,7 @@ python3 "$source_dir/reports/large_run.py" --services 40 --tests 700 --seed 3 "$
 reports=("$example" "$sample" "$work/campaign.req.xml")
 
 "$build/trepgen-html" --junit "$work/all.xml" "${reports[@]}"
-xsltproc --nonet "$build/lib/reports/testreq_junit.xsl" "$example" >"$work/example.xml"
+"$build/trepgen-html" --junit "$work/example.xml" "$example"
 xmllint --noout "$work/all.xml" "$work/example.xml"
 node "$source_dir/reports/junit_read.mjs" "$consumer" "$work/all.xml" "$work/example.xml" >"$work/read.txt"
 
@@ -50,7 +50,7 @@ $expected_all"
 actual_one=$(sed -n '/^file .*example.xml$/,$p' "$work/read.txt" | grep -E '^(root|read) ')
 [[ "$actual_one" == "root tests=4 failures=2
 read suites=3 testcases=4 failures=2 suite_tests=4 suite_failures=2" ]] ||
-  fail "junit2json read from the xsltproc file: $actual_one"
+  fail "junit2json read from the one-report file: $actual_one"
 
 # A failure names the failed elements and holds the comments; requirements
 # are properties with holder and status; class names are report and service.

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # trepgen-html as a reader and a shell see it, without a browser: the pages
-# and the index it writes (their text, order and markup), the same bytes as
-# xsltproc, French labels, a report that is not well-formed, progress on a
-# terminal, --help and --version.
+# and the index it writes (their text, order and markup), the same facts as
+# the page that xsltproc makes with testreq_report.xsl, French labels, a
+# report that is not well-formed, progress on a terminal, --help and
+# --version.
 # Usage: page_check.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -78,14 +79,23 @@ grep -Fxq "trepgen-html: $work/missing.req.xml: cannot be read: No such file or 
 for page in stack.expected.html sample.html order.html empty.html index.html testreq_report.css; do
   [[ -s "$work/out/$page" ]] || fail "not written: $page"
 done
-[[ ! -e "$work/out/broken.html" ]] || fail "a page was written for the broken report"
+# The broken report's page says that it could not be read, and why.
+page_text "$work/out/broken.html" >"$work/broken.txt"
+grep -q "This report could not be read: $work/broken.req.xml: 4: not well-formed: " "$work/broken.txt" ||
+  fail "the broken report's page does not say why: $(cat "$work/broken.txt")"
 
-# 2. The pages are what xsltproc makes with the same style sheets, and hold
-# no script, no inline style and no other resource than the shared CSS.
-for report in "$example" "$sample" "$work/order.req.xml"; do
+# 2. The pages state the same facts as the pages that xsltproc makes with
+# the installed style sheet (counts, statuses, failed tests, services,
+# requirements, coverage, run information, in the same order: every line
+# of the text but the footer that names the maker), and hold no script, no
+# inline style and no other resource than the shared CSS.
+for report in "$example" "$sample" "$work/order.req.xml" "$work/empty.req.xml"; do
   page=$(basename "$report" .req.xml).html
   xsltproc --nonet "$sheets/testreq_report.xsl" "$report" >"$work/xsltproc.html"
-  cmp -s "$work/xsltproc.html" "$work/out/$page" || fail "$page differs from the xsltproc page"
+  page_text "$work/xsltproc.html" | grep -v '^Rendered by ' >"$work/facts.xsltproc"
+  page_text "$work/out/$page" | grep -v '^Rendered by ' >"$work/facts.html"
+  diff -u "$work/facts.xsltproc" "$work/facts.html" >"$work/facts.diff" ||
+    fail "$page does not state the facts of the style sheet's page: $(head -20 "$work/facts.diff")"
 done
 for page in "$work"/out/*.html; do
   if grep -Eiq '<script|<style|[[:space:]]style=|[[:space:]]on[a-z]+=' "$page"; then
@@ -163,30 +173,35 @@ No identification data in the test run.
 No environment information (no header file was given).
 LINES
 
-# 5. The index: a row per report, the unreadable one named, totals, and the
-# requirements across the reports, KO first, each holder linked.
+# 5. The index: a row per report under its label (its name, or its page's
+# when the name is shared), the unreadable one named, totals, and the
+# requirements across the reports, KO first, each report that names one
+# with its covering and failing tests, linked to the requirement's entry.
 page_text "$work/out/index.html" >"$work/index.txt"
 expect_lines "$work/index.txt" <<LINES || status=1
 Reports|6|
 Tests|10|
 Passed|6|
 Failed|4|
-stack stack.expected.html|KO|4|2|2|50%|
-stack sample.html|KO|4|3|1|75%|
-order order.html|KO|2|1|1|50%|
-empty.html empty.html|OK|0|0|0|n/a|
-$work/broken.req.xml|KO|not readable: 4: not well-formed: Opening and ending tag mismatch: SERVICE line 3 and RUN|
+stack.expected|KO|4|2|2|50%|
+sample|KO|4|3|1|75%|
+order|KO|2|1|1|50%|
+empty|OK|0|0|0|n/a|
+broken|KO|not readable: 4: not well-formed: Opening and ending tag mismatch: SERVICE line 3 and RUN|
 Total|KO|10|6|4|60%|
-REQ_PUSH_1|KO|stack: push / push_one stack: push / push_full|
-SRS_STACK_013|KO|stack: push / push_full / overflow|
-A_REQ|OK|order: alpha / a1|
+REQ_PUSH_1|KO|sample: 2 covering, 1 failing|
+SRS_STACK_013|KO|stack.expected: 1 covering, 1 failing|
+A_REQ|OK|order: 1 covering, 0 failing|
 LINES
 expect_order "$work/index.txt" <<'LINES' || status=1
-Z_REQ|KO|order: beta / b1|
-A_REQ|OK|order: alpha / a1|
+Z_REQ|KO|order: 1 covering, 1 failing|
+A_REQ|OK|order: 1 covering, 0 failing|
 LINES
-grep -q 'href="sample.html#s1-t2" class="ko"' "$work/out/index.html" || fail "the index does not link a failed holder"
+grep -q 'class="ko" href="sample.html#r-REQ_PUSH_1"' "$work/out/index.html" ||
+  fail "the index does not link a failing requirement's entry"
+grep -q 'id="r-REQ_PUSH_1"' "$work/out/sample.html" || fail "the linked entry is not on the page"
 grep -q 'href="stack.expected.html"' "$work/out/index.html" || fail "the index does not link a page"
+grep -q 'href="broken.html"' "$work/out/index.html" || fail "the index does not link the unreadable report's page"
 cp "$example" "$work/odd #1.req.xml"
 "$html" -o "$work/odd" "$work/odd #1.req.xml"
 [[ -s "$work/odd/odd #1.html" ]] || fail "no page for a report whose name holds a blank and a '#'"
@@ -225,7 +240,7 @@ grep -q 'rendering 6/6' "$work/tty.out" || fail "no progress on a terminal: $(ca
 # a wrong command line gives the usage and status 2.
 "$html" --help >"$work/help" || fail "--help status $?"
 grep -q '^Usage: trepgen-html -o DIR' "$work/help" || fail "--help has no usage line"
-[[ $(grep -c '^  -' "$work/help") -eq 4 ]] || fail "--help does not list the four options"
+[[ $(grep -c '^  -' "$work/help") -eq 5 ]] || fail "--help does not list the five options"
 [[ $("$html" --version) == "trepgen-html "[0-9]*.[0-9]*.[0-9]* ]] || fail "--version: $("$html" --version)"
 for arguments in "" "$example" "-o" "--bogus -o $work/x $example"; do
   set +e
