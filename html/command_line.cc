@@ -16,10 +16,12 @@ void print_help() {
   std::printf("%s",
               tr("  -o DIR        write one HTML page per report, index.html and testreq_report.css into DIR\n"
                  "  --junit FILE  write one JUnit XML file for all the reports given\n"
+                 "  --            the arguments that follow are reports, even when they begin with '-'\n"
                  "  --help        print this help and exit\n"
                  "  --version     print the name and version and exit\n",
                  "  -o DIR        écrit une page HTML par rapport, index.html et testreq_report.css dans DIR\n"
                  "  --junit FICHIER  écrit un fichier JUnit XML pour tous les rapports donnés\n"
+                 "  --            les arguments qui suivent sont des rapports, même s'ils commencent par '-'\n"
                  "  --help        affiche cette aide et termine\n"
                  "  --version     affiche le nom et la version et termine\n"));
 }
@@ -55,7 +57,15 @@ std::optional<Options> parse_command_line(int argc, char** argv) {
       return std::nullopt;
     }
   }
-  if (options.reports.empty() || (options.output_dir.empty() && options.junit_file.empty())) {
+  const char* missing = nullptr;
+  if (options.output_dir.empty() && options.junit_file.empty()) {
+    missing = tr("nothing to write: give -o DIR, --junit FILE or both",
+                 "rien à écrire : donner -o DIR, --junit FICHIER ou les deux");
+  } else if (options.reports.empty()) {
+    missing = tr("no report given", "aucun rapport donné");
+  }
+  if (missing != nullptr) {
+    std::fprintf(stderr, "%s: %s\n", kProgram, missing);
     return std::nullopt;
   }
   return options;

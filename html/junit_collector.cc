@@ -1,11 +1,8 @@
 #include "html/junit_collector.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
-#include "html/messages.h"
+#include "html/output_file.h"
 
 namespace html {
 namespace {
@@ -34,17 +31,38 @@ void JUnitCollector::add(xmlDoc* junit) {
   }
 }
 
+void JUnitCollector::add_error(const std::string& label, const std::string& file, const std::string& message) {
+  xmlNode* suite = xmlNewChild(root_, nullptr, BAD_CAST "testsuite", nullptr);
+  xmlSetProp(suite, BAD_CAST "name", BAD_CAST label.c_str());
+  xmlSetProp(suite, BAD_CAST "tests", BAD_CAST "1");
+  xmlSetProp(suite, BAD_CAST "failures", BAD_CAST "0");
+  xmlSetProp(suite, BAD_CAST "errors", BAD_CAST "1");
+  xmlSetProp(suite, BAD_CAST "skipped", BAD_CAST "0");
+  xmlNode* testcase = xmlNewChild(suite, nullptr, BAD_CAST "testcase", nullptr);
+  xmlSetProp(testcase, BAD_CAST "name", BAD_CAST file.c_str());
+  xmlSetProp(testcase, BAD_CAST "classname", BAD_CAST label.c_str());
+  xmlSetProp(testcase, BAD_CAST "time", BAD_CAST "0");
+  xmlNode* error = xmlNewChild(testcase, nullptr, BAD_CAST "error", nullptr);
+  xmlSetProp(error, BAD_CAST "type", BAD_CAST "unreadable");
+  xmlSetProp(error, BAD_CAST "message", BAD_CAST message.c_str());
+  ++tests_;
+  ++errors_;
+}
+
 bool JUnitCollector::save(const std::string& file) {
   xmlSetProp(root_, BAD_CAST "name", BAD_CAST "trepgen");
   xmlSetProp(root_, BAD_CAST "tests", BAD_CAST std::to_string(tests_).c_str());
   xmlSetProp(root_, BAD_CAST "failures", BAD_CAST std::to_string(failures_).c_str());
-  xmlSetProp(root_, BAD_CAST "errors", BAD_CAST "0");
-  if (xmlSaveFormatFileEnc(file.c_str(), doc_.get(), "UTF-8", 1) < 0) {
-    std::fprintf(stderr, "%s: %s %s: %s\n", kProgram, tr("cannot write", "impossible d'écrire"), file.c_str(),
-                 std::strerror(errno != 0 ? errno : EIO));
-    return false;
-  }
-  return true;
+  xmlSetProp(root_, BAD_CAST "errors", BAD_CAST std::to_string(errors_).c_str());
+  xmlChar* text = nullptr;
+  int length = 0;
+  xmlDocDumpFormatMemoryEnc(doc_.get(), &text, &length, "UTF-8", 1);
+  OutputFile output(file);
+  const bool ok = text != nullptr && output.open() &&
+                  output.write({reinterpret_cast<const char*>(text), static_cast<std::size_t>(length)}) &&
+                  output.commit();
+  xmlFree(text);
+  return ok;
 }
 
 }  // namespace html

@@ -5,8 +5,9 @@
 //   trepgen-html --junit FILE REPORT.req.xml ...
 //
 // The pages come from the project's own style sheets through libxslt, the
-// same engine as xsltproc, so that `xsltproc testreq_report.xsl x.req.xml`
-// gives the very same bytes. A report that cannot be read is named with its
+// same engine as xsltproc, so that `xsltproc --nonet testreq_report.xsl
+// x.req.xml` gives the very same bytes for a report without a DTD (reports
+// with one are refused here). A report that cannot be read is named with its
 // line, and the others are still rendered.
 #include <libexslt/exslt.h>
 #include <libxml/parser.h>

@@ -1,5 +1,6 @@
 #include "html/style_sheets.h"
 
+#include <libxslt/security.h>
 #include <libxslt/xslt.h>
 
 #include <cstdio>
@@ -35,6 +36,19 @@ Style load_style(const fs::path& file) {
   Style style(xsltParseStylesheetFile(BAD_CAST file.c_str()));
   if (!style) std::fprintf(stderr, "%s: %s %s\n", kProgram, tr("cannot load", "impossible de charger"), file.c_str());
   return style;
+}
+
+TransformsConfined::TransformsConfined() : prefs_(xsltNewSecurityPrefs()) {
+  for (xsltSecurityOption option : {XSLT_SECPREF_READ_FILE, XSLT_SECPREF_WRITE_FILE, XSLT_SECPREF_CREATE_DIRECTORY,
+                                    XSLT_SECPREF_READ_NETWORK, XSLT_SECPREF_WRITE_NETWORK}) {
+    xsltSetSecurityPrefs(prefs_, option, xsltSecurityForbid);
+  }
+  xsltSetDefaultSecurityPrefs(prefs_);
+}
+
+TransformsConfined::~TransformsConfined() {
+  xsltSetDefaultSecurityPrefs(nullptr);
+  xsltFreeSecurityPrefs(prefs_);
 }
 
 }  // namespace html

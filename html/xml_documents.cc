@@ -1,25 +1,21 @@
 #include "html/xml_documents.h"
 
+#include <fcntl.h>
+#include <libxml/SAX2.h>
 #include <libxml/parser.h>
-#include <libxml/uri.h>
+#include <libxml/parserInternals.h>
 #include <libxml/xmlerror.h>
-#include <libxslt/xslt.h>
 #include <libxslt/xsltutils.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <string_view>
-#include <system_error>
 
 #include "html/messages.h"
 
-namespace fs = std::filesystem;
-
 namespace html {
 namespace {
-
-ReadError* current_read_error = nullptr;
 
 // libxml2 2.12 made the error of the handler const.
 #if LIBXML_VERSION >= 21200
@@ -28,34 +24,77 @@ using ErrorArgument = const xmlError*;
 using ErrorArgument = xmlErrorPtr;
 #endif
 
-void record_error(void*, ErrorArgument error) {
-  if (current_read_error == nullptr || current_read_error->seen || error == nullptr) return;
-  current_read_error->seen = true;
-  current_read_error->line = error->line;
-  current_read_error->message = tr("not well-formed: ", "XML mal formé : ");
-  if (error->message != nullptr) current_read_error->message += error->message;
-  while (!current_read_error->message.empty() &&
-         (current_read_error->message.back() == '\n' || current_read_error->message.back() == ' ')) {
-    current_read_error->message.pop_back();
+void record_error(void* context, ErrorArgument error) {
+  auto* read_error = static_cast<ReadError*>(context);
+  if (read_error->seen || error == nullptr) return;
+  read_error->seen = true;
+  read_error->line = error->line;
+  read_error->message = tr("not well-formed: ", "XML mal formé : ");
+  if (error->message != nullptr) read_error->message += error->message;
+  while (!read_error->message.empty() &&
+         (read_error->message.back() == '\n' || read_error->message.back() == ' ')) {
+    read_error->message.pop_back();
   }
+}
+
+struct ParserFree {
+  void operator()(xmlParserCtxt* context) const { xmlFreeParserCtxt(context); }
+};
+
+// Called where <!DOCTYPE starts, before its internal subset is parsed.
+void refuse_document_type(void* context, const xmlChar*, const xmlChar*, const xmlChar*) {
+  auto* parser = static_cast<xmlParserCtxt*>(context);
+  auto* read_error = static_cast<ReadError*>(parser->_private);
+  if (!read_error->seen) {
+    read_error->seen = true;
+    read_error->line = xmlSAX2GetLineNumber(parser);
+    read_error->message =
+        tr("DTD and entity declarations are not accepted", "les déclarations de DTD et d'entités ne sont pas acceptées");
+  }
+  xmlStopParser(parser);
+}
+
+// Nothing outside the report is ever read on its behalf.
+xmlParserInput* refuse_external_entity(const char*, const char*, xmlParserCtxt* parser) {
+  if (parser != nullptr && parser->_private != nullptr) {
+    auto* read_error = static_cast<ReadError*>(parser->_private);
+    if (!read_error->seen) {
+      read_error->seen = true;
+      read_error->line = xmlSAX2GetLineNumber(parser);
+      read_error->message = tr("external entities are not accepted", "les entités externes ne sont pas acceptées");
+    }
+  }
+  return nullptr;
 }
 
 }  // namespace
 
 Doc read_report(const std::string& file, ReadError& error) {
-  // A file that cannot be opened is not a question of XML.
-  if (std::FILE* probe = std::fopen(file.c_str(), "rb"); probe != nullptr) {
-    std::fclose(probe);
-  } else {
+  const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  struct stat status {};
+  if (fd < 0 || fstat(fd, &status) != 0 || S_ISDIR(status.st_mode)) {
+    const int reason = fd < 0 ? errno : EISDIR;
+    if (fd >= 0) close(fd);
     error.seen = true;
-    error.message = std::string(tr("cannot be read: ", "illisible : ")) + std::strerror(errno);
+    error.message = std::string(tr("cannot be read: ", "illisible : ")) + std::strerror(reason);
     return nullptr;
   }
-  current_read_error = &error;
-  xmlSetStructuredErrorFunc(nullptr, record_error);
-  Doc doc(xmlReadFile(file.c_str(), nullptr, XSLT_PARSE_OPTIONS | XML_PARSE_NONET));
+  std::unique_ptr<xmlParserCtxt, ParserFree> parser(xmlNewParserCtxt());
+  if (!parser) {
+    close(fd);
+    error.seen = true;
+    error.message = tr("cannot be read: out of memory", "illisible : mémoire épuisée");
+    return nullptr;
+  }
+  parser->_private = &error;
+  parser->sax->internalSubset = refuse_document_type;
+  xmlSetStructuredErrorFunc(&error, record_error);
+  const xmlExternalEntityLoader loader = xmlGetExternalEntityLoader();
+  xmlSetExternalEntityLoader(refuse_external_entity);
+  Doc doc(xmlCtxtReadFd(parser.get(), fd, nullptr, nullptr, kReportParseOptions));
+  xmlSetExternalEntityLoader(loader);
   xmlSetStructuredErrorFunc(nullptr, nullptr);
-  current_read_error = nullptr;
+  close(fd);
   if (doc && !error.seen) {
     xmlNode* root = xmlDocGetRootElement(doc.get());
     if (root == nullptr || xmlStrcmp(root->name, BAD_CAST "RUN") != 0) {
@@ -63,9 +102,8 @@ Doc read_report(const std::string& file, ReadError& error) {
       error.line = root != nullptr ? static_cast<int>(xmlGetLineNo(root)) : 0;
       error.message = tr("not a requirement report (its root element is not RUN)",
                          "pas un rapport d'exigences (son élément racine n'est pas RUN)");
-      doc.reset();
     }
-  } else if (!doc && !error.seen) {
+  } else if (!error.seen) {
     error.seen = true;
     error.message = tr("cannot be read", "illisible");
   }
@@ -73,46 +111,13 @@ Doc read_report(const std::string& file, ReadError& error) {
   return doc;
 }
 
-// Through a temporary file beside the target, renamed into place.
-bool save_result(xmlDoc* result, xsltStylesheet* style, const fs::path& target) {
-  fs::path temporary = target;
-  temporary += ".tmp";
-  std::FILE* file = std::fopen(temporary.c_str(), "wb");
-  bool ok = file != nullptr && xsltSaveResultToFile(file, result, style) >= 0;
-  if (file != nullptr && std::fclose(file) != 0) ok = false;
-  std::error_code error;
-  if (ok) fs::rename(temporary, target, error);
-  if (!ok || error) {
-    fs::remove(temporary, error);
-    std::fprintf(stderr, "%s: %s %s: %s\n", kProgram, tr("cannot write", "impossible d'écrire"),
-                 target.c_str(), std::strerror(errno != 0 ? errno : EIO));
-    return false;
-  }
+bool result_bytes(xmlDoc* result, xsltStylesheet* style, std::string& bytes) {
+  xmlChar* text = nullptr;
+  int length = 0;
+  if (xsltSaveResultToString(&text, &length, result, style) < 0) return false;
+  if (text != nullptr) bytes.assign(reinterpret_cast<const char*>(text), static_cast<std::size_t>(length));
+  xmlFree(text);
   return true;
-}
-
-std::string file_uri(const std::string& file) {
-  std::error_code error;
-  fs::path absolute = fs::absolute(file, error);
-  xmlChar* escaped = xmlURIEscapeStr(BAD_CAST absolute.c_str(), BAD_CAST "/");
-  std::string uri = std::string("file://") + reinterpret_cast<const char*>(escaped);
-  xmlFree(escaped);
-  return uri;
-}
-
-std::string page_name(const std::string& report, std::set<std::string>& taken) {
-  std::string base = fs::path(report).filename().string();
-  for (std::string_view suffix : {".req.xml", ".xml"}) {
-    if (base.size() > suffix.size() && base.ends_with(suffix)) {
-      base.resize(base.size() - suffix.size());
-      break;
-    }
-  }
-  if (base.empty()) base = "report";
-  std::string name = base + ".html";
-  for (int number = 2; taken.count(name) != 0; ++number) name = base + "-" + std::to_string(number) + ".html";
-  taken.insert(name);
-  return name;
 }
 
 }  // namespace html

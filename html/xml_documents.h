@@ -7,7 +7,6 @@
 
 #include <filesystem>
 #include <memory>
-#include <set>
 #include <string>
 
 namespace html {
@@ -29,19 +28,17 @@ struct StyleFree {
 };
 using Style = std::unique_ptr<xsltStylesheet, StyleFree>;
 
-// Reads a report with the options xsltproc reads it with; on failure
-// `error` tells why.
+// The options every report is read with: no entity substituted, no DTD or
+// external subset loaded, no network, libxml2's size limits kept.
+inline constexpr int kReportParseOptions = XML_PARSE_NONET | XML_PARSE_NOCDATA;
+
+// Reads a report from the file opened here (libxml2's loader never sees
+// it). A report that declares a document type is refused at that point,
+// before any of its entities is read: reports have none, and every attack
+// through entities starts there. On failure `error` tells why.
 Doc read_report(const std::string& file, ReadError& error);
 
-// Writes the result of a transformation so that a page is either complete
-// or absent; a failure is said on standard error.
-bool save_result(xmlDoc* result, xsltStylesheet* style, const std::filesystem::path& target);
-
-// A document() address for a file: an absolute file: URI, escaped.
-std::string file_uri(const std::string& file);
-
-// The page of a report: its name without .req.xml (or .xml), made unique
-// among `taken`.
-std::string page_name(const std::string& report, std::set<std::string>& taken);
+// The result of a transformation as bytes, for OutputFile.
+bool result_bytes(xmlDoc* result, xsltStylesheet* style, std::string& bytes);
 
 }  // namespace html

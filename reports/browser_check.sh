@@ -100,12 +100,12 @@ screenshot index_1280 1280 1000 "file://$work/pages/index.html"
 dom index "file://$work/pages/index.html"
 expect_lines "$work/index.txt" <<'LINES' || status=1
 Reports|3|
-stack stack.expected.html|KO|4|2|2|50%|
-stack sample.html|KO|4|3|1|75%|
+stack.expected stack|KO|4|2|2|50%|
+sample stack|KO|4|3|1|75%|
 Requirement traceability
-REQ_PUSH_1|KO|stack: push / push_one stack: push / push_full|
+REQ_PUSH_1|KO|sample: push / push_one sample: push / push_full|
 LINES
-grep -Eq '^campaign campaign.html\|KO\|9000\|[0-9]+\|[0-9]+\|' "$work/index.txt" || fail "no index row for the large run"
+grep -Eq '^campaign\|KO\|9000\|[0-9]+\|[0-9]+\|' "$work/index.txt" || fail "no index row for the large run"
 
 # 3. Served under a strict content policy.
 mkdir -p "$work/serve"

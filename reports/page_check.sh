@@ -78,7 +78,10 @@ grep -Fxq "trepgen-html: $work/missing.req.xml: cannot be read: No such file or 
 for page in stack.expected.html sample.html order.html empty.html index.html testreq_report.css; do
   [[ -s "$work/out/$page" ]] || fail "not written: $page"
 done
-[[ ! -e "$work/out/broken.html" ]] || fail "a page was written for the broken report"
+# The broken report's page says so, in place of any page an earlier run made.
+page_text "$work/out/broken.html" >"$work/broken.txt"
+grep -q '^The report could not be read: line 4: not well-formed' "$work/broken.txt" ||
+  fail "the broken report's page does not say why: $(cat "$work/broken.txt")"
 
 # 2. The pages are what xsltproc makes with the same style sheets, and hold
 # no script, no inline style and no other resource than the shared CSS.
@@ -171,14 +174,14 @@ Reports|6|
 Tests|10|
 Passed|6|
 Failed|4|
-stack stack.expected.html|KO|4|2|2|50%|
-stack sample.html|KO|4|3|1|75%|
-order order.html|KO|2|1|1|50%|
-empty.html empty.html|OK|0|0|0|n/a|
+stack.expected stack|KO|4|2|2|50%|
+sample stack|KO|4|3|1|75%|
+order|KO|2|1|1|50%|
+empty|OK|0|0|0|n/a|
 $work/broken.req.xml|KO|not readable: 4: not well-formed: Opening and ending tag mismatch: SERVICE line 3 and RUN|
 Total|KO|10|6|4|60%|
-REQ_PUSH_1|KO|stack: push / push_one stack: push / push_full|
-SRS_STACK_013|KO|stack: push / push_full / overflow|
+REQ_PUSH_1|KO|sample: push / push_one sample: push / push_full|
+SRS_STACK_013|KO|stack.expected: push / push_full / overflow|
 A_REQ|OK|order: alpha / a1|
 LINES
 expect_order "$work/index.txt" <<'LINES' || status=1
@@ -225,7 +228,8 @@ grep -q 'rendering 6/6' "$work/tty.out" || fail "no progress on a terminal: $(ca
 # a wrong command line gives the usage and status 2.
 "$html" --help >"$work/help" || fail "--help status $?"
 grep -q '^Usage: trepgen-html -o DIR' "$work/help" || fail "--help has no usage line"
-[[ $(grep -c '^  -' "$work/help") -eq 4 ]] || fail "--help does not list the four options"
+[[ $(grep -c '^  -' "$work/help") -eq 5 ]] || fail "--help does not list the five options"
+grep -q "^  --  " "$work/help" || fail "--help does not explain --"
 [[ $("$html" --version) == "trepgen-html "[0-9]*.[0-9]*.[0-9]* ]] || fail "--version: $("$html" --version)"
 for arguments in "" "$example" "-o" "--bogus -o $work/x $example"; do
   set +e
@@ -235,6 +239,13 @@ for arguments in "" "$example" "-o" "--bogus -o $work/x $example"; do
   set -e
   [[ $code -eq 2 ]] || fail "'$arguments' gave status $code, expected 2"
   grep -q '^Usage: trepgen-html' "$work/usage.err" || fail "'$arguments' printed no usage line"
+  # The line before the usage says what is wrong.
+  [[ $(head -1 "$work/usage.err") == "trepgen-html: "* ]] || fail "'$arguments' gave no reason: $(cat "$work/usage.err")"
 done
+"$html" "$example" 2>"$work/usage.err" || true
+grep -q '^trepgen-html: nothing to write: give -o DIR, --junit FILE or both$' "$work/usage.err" ||
+  fail "no reason given without -o and --junit: $(cat "$work/usage.err")"
+"$html" -o "$work/x" 2>"$work/usage.err" || true
+grep -q '^trepgen-html: no report given$' "$work/usage.err" || fail "no reason given without a report"
 
 exit $status

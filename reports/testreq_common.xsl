@@ -28,6 +28,7 @@
     <l k="index" en="Test campaign" fr="Campagne de tests"/>
     <l k="suite" en="Test suite" fr="Suite de tests"/>
     <l k="author" en="author" fr="auteur"/>
+    <l k="Author" en="Author" fr="Auteur"/>
     <l k="run" en="run" fr="exécution"/>
     <l k="status" en="Status" fr="Statut"/>
     <l k="services" en="Services" fr="Services"/>
