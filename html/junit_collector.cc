@@ -16,6 +16,20 @@ long count(xmlNode* node, const char* name) {
 
 }  // namespace
 
+std::string reference_replacement_characters(std::string_view utf8) {
+  constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+  std::string out;
+  out.reserve(utf8.size());
+  for (std::size_t start = 0;;) {
+    const std::size_t found = utf8.find(kReplacement, start);
+    out.append(utf8.substr(start, found - start));
+    if (found == std::string_view::npos) break;
+    out.append("&#xFFFD;");
+    start = found + kReplacement.size();
+  }
+  return out;
+}
+
 JUnitCollector::JUnitCollector() : doc_(xmlNewDoc(BAD_CAST "1.0")) {
   root_ = xmlNewNode(nullptr, BAD_CAST "testsuites");
   xmlDocSetRootElement(doc_.get(), root_);
@@ -57,12 +71,11 @@ bool JUnitCollector::save(const std::string& file) {
   xmlChar* text = nullptr;
   int length = 0;
   xmlDocDumpFormatMemoryEnc(doc_.get(), &text, &length, "UTF-8", 1);
-  OutputFile output(file);
-  const bool ok = text != nullptr && output.open() &&
-                  output.write({reinterpret_cast<const char*>(text), static_cast<std::size_t>(length)}) &&
-                  output.commit();
+  std::string bytes = text != nullptr ? std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(length))
+                                       : std::string();
   xmlFree(text);
-  return ok;
+  OutputFile output(file);
+  return text != nullptr && output.open() && output.write(reference_replacement_characters(bytes)) && output.commit();
 }
 
 }  // namespace html

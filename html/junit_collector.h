@@ -6,10 +6,20 @@
 #include <libxml/tree.h>
 
 #include <string>
+#include <string_view>
 
 #include "html/xml_documents.h"
 
 namespace html {
+
+// U+FFFD, which reports hold where their input had a character XML
+// forbids, as a character reference. Some JUnit readers guess a file's
+// encoding from its bytes and take a file holding that character's bytes
+// for Latin-1 (xunit-viewer then stops on "Unknown encoding: cp1252"); the
+// reference reads as the same character to every XML reader. Only for
+// serialized documents, whose text and attribute values are the only places
+// such a character can be.
+std::string reference_replacement_characters(std::string_view utf8);
 
 class JUnitCollector {
  public:

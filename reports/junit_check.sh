@@ -54,6 +54,15 @@ for schema in "$source_dir"/reports/testdata/junit-xsd/*.xsd; do
   done
 done
 node "$source_dir/reports/junit_read.mjs" "$consumer" "$work/unreadable.xml" "$work/odd.xml" >"$work/read_more.txt"
+# A viewer that guesses the encoding from the bytes takes a file holding
+# U+FFFD (where reports had forbidden characters) for Latin-1 and stops;
+# the character goes as a reference.
+"$build/trepgen-html" --junit "$work/viewer.xml" "${reports[@]}" "${odd_reports[@]}"
+grep -q '&#xFFFD;' "$work/viewer.xml" || fail "the campaign with odd bytes holds no replacement character to check"
+viewer=$source_dir/build-node/node_modules/.bin/xunit-viewer
+[[ -x $viewer ]] || fail "xunit-viewer is not installed (tools/setup.sh test)"
+"$viewer" -r "$work/viewer.xml" -o "$work/viewer.html" >"$work/viewer.log" 2>&1 ||
+  fail "xunit-viewer could not read the campaign: $(grep -m1 -i 'error' "$work/viewer.log")"
 grep -Fxq 'root tests=5 failures=2 errors=1' "$work/read_more.txt" ||
   fail "the unreadable report is not counted as an error: $(grep '^root' "$work/read_more.txt")"
 grep -Fxq "error broken $work/broken.req.xml: line 4: not well-formed: Opening and ending tag mismatch: SERVICE line 3 and RUN" \

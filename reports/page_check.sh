@@ -164,7 +164,11 @@ No requirement.
 No coverage result.
 No identification data in the test run.
 No environment information (no header file was given).
+Author Unknown
+Rendered by testreq_report.xsl from a report without a name.
 LINES
+! grep -q 'Test suite' "$work/empty.txt" || fail "a report without a test suite path names an empty one"
+grep -q '<td class="svc"' "$work/out/stack.expected.html" || fail "the failed tests' service cell has no class of its own"
 
 # 5. The index: a row per report, the unreadable one named, totals, and the
 # requirements across the reports, KO first, each holder linked.

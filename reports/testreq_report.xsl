@@ -97,8 +97,15 @@
           <xsl:call-template name="information"/>
         </main>
         <footer>
-          <xsl:call-template name="label"><xsl:with-param name="key" select="'rendered'"/></xsl:call-template>
-          <xsl:value-of select="concat(' ', $name, '.')"/>
+          <xsl:choose>
+            <xsl:when test="string($name)">
+              <xsl:call-template name="label"><xsl:with-param name="key" select="'rendered'"/></xsl:call-template>
+              <xsl:value-of select="concat(' ', $name, '.')"/>
+            </xsl:when>
+            <xsl:otherwise>
+              <xsl:call-template name="label"><xsl:with-param name="key" select="'rendered-unnamed'"/></xsl:call-template>
+            </xsl:otherwise>
+          </xsl:choose>
         </footer>
       </body>
     </html>
