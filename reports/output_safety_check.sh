@@ -55,26 +55,23 @@ cp "$example" "$spell_dir/b.req.xml"
 ln -s a.req.xml "$spell_dir/link.xml"
 ln "$spell_dir/a.req.xml" "$spell_dir/hard.xml"
 cp "$example" "$spell_dir/out/index.html"
+# refused WHAT OUTPUT ARGUMENTS...: the run in the spellings folder ends with
+# status 1 and names OUTPUT as an input not written.
+refused() {
+  local what=$1 output=$2 code=0
+  shift 2
+  (cd "$spell_dir" && "$html" "$@") >"$spell_dir/log" 2>&1 || code=$?
+  [[ $code -eq 1 ]] || fail "$what: status $code, expected 1"
+  grep -Fq "$output: is one of the input reports, not written" "$spell_dir/log" ||
+    fail "$what: no message: $(cat "$spell_dir/log")"
+}
 for spelling in a.req.xml ./a.req.xml sub/../a.req.xml "$spell_dir/a.req.xml" link.xml hard.xml; do
-  cp "$example" "$spell_dir/a.req.xml.before"
-  set +e
-  (cd "$spell_dir" && "$html" --junit "$spelling" a.req.xml b.req.xml) >"$spell_dir/log" 2>&1
-  code=$?
-  set -e
-  [[ $code -eq 1 ]] || fail "--junit $spelling (an input): status $code, expected 1"
-  grep -Fq "$spelling: is one of the input reports, not written" "$spell_dir/log" ||
-    fail "--junit $spelling: no message: $(cat "$spell_dir/log")"
-  cmp -s "$spell_dir/a.req.xml" "$spell_dir/a.req.xml.before" || fail "--junit $spelling: the input report was changed"
+  refused "--junit $spelling (an input)" "$spelling" --junit "$spelling" a.req.xml b.req.xml
+  cmp -s "$spell_dir/a.req.xml" "$example" || fail "--junit $spelling: the input report was changed"
   [[ -L "$spell_dir/link.xml" ]] || fail "--junit $spelling: the link to the input was replaced"
 done
 # A page or the index at the name of an input.
-set +e
-(cd "$spell_dir" && "$html" -o out a.req.xml out/index.html) >"$spell_dir/log" 2>&1
-code=$?
-set -e
-[[ $code -eq 1 ]] || fail "index over an input report: status $code, expected 1"
-grep -Fq "out/index.html: is one of the input reports, not written" "$spell_dir/log" ||
-  fail "index over an input report: no message: $(cat "$spell_dir/log")"
+refused "index over an input report" out/index.html -o out a.req.xml out/index.html
 cmp -s "$spell_dir/out/index.html" "$example" || fail "the input report named index.html was overwritten"
 [[ -s "$spell_dir/out/a.html" ]] || fail "the other page was not written beside the refused index"
 
