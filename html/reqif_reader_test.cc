@@ -34,11 +34,11 @@ std::string object(std::string_view identifier, std::string_view values) {
 std::string document(std::string_view definitions, std::string_view objects, bool types_first = true) {
   std::string types = "<SPEC-TYPES><SPEC-OBJECT-TYPE IDENTIFIER=\"t\"><SPEC-ATTRIBUTES>\n" + std::string(definitions) +
                       "</SPEC-ATTRIBUTES></SPEC-OBJECT-TYPE></SPEC-TYPES>\n";
-  std::string spec_objects = "<SPEC-OBJECTS>\n" + std::string(objects) + "</SPEC-OBJECTS>\n";
+  std::string object_list = "<SPEC-OBJECTS>\n" + std::string(objects) + "</SPEC-OBJECTS>\n";
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
          "<REQ-IF xmlns=\"http://www.omg.org/spec/ReqIF/20110401/reqif.xsd\" "
          "xmlns:xhtml=\"http://www.w3.org/1999/xhtml\">\n<CORE-CONTENT><REQ-IF-CONTENT>\n" +
-         (types_first ? types + spec_objects : spec_objects + types) + "</REQ-IF-CONTENT></CORE-CONTENT></REQ-IF>\n";
+         (types_first ? types + object_list : object_list + types) + "</REQ-IF-CONTENT></CORE-CONTENT></REQ-IF>\n";
 }
 
 struct Object {
