@@ -5,7 +5,8 @@
 #
 #   tools/setup.sh [build] [test] [fuzz] [package] [chroot] ...   (default: build)
 #
-#   build    compiler, CMake, Qt, libxml2, libxslt and the unit-test library
+#   build    compiler, CMake, Qt, libxml2, libxslt, libzip and the unit-test
+#            library
 #   test     locales, xmllint/xsltproc, valgrind, Chromium, man, python3 (the
 #            local HTTP server), Node with the JUnit consumers, lintian and what
 #            cpack needs
@@ -19,7 +20,7 @@ groups=("$@")
 ((${#groups[@]})) || groups=(build)
 
 build_packages=(cmake ninja-build g++ make pkg-config qt6-base-dev qt6-l10n-tools
-                libxml2-dev libxslt1-dev libgtest-dev)
+                libxml2-dev libxslt1-dev libzip-dev libgtest-dev)
 package_packages=(dpkg-dev file fakeroot)
 test_packages=(locales libxml2-utils xsltproc valgrind time
                chromium fonts-dejavu-core man-db groff-base python3 lintian
