@@ -17,11 +17,13 @@ void print_help() {
               tr("  -o DIR        write each report's pages and summary, index.html and testreq_report.css into DIR\n"
                  "  --junit FILE  write one JUnit XML file for all the reports given\n"
                  "  --merge       read no report: build DIR/index.html from the summaries in the PAGE_DIRs\n"
+                 "  --            the arguments that follow are reports, even when they begin with '-'\n"
                  "  --help        print this help and exit\n"
                  "  --version     print the name and version and exit\n",
                  "  -o DIR        écrit les pages et le résumé de chaque rapport, index.html et testreq_report.css dans DIR\n"
                  "  --junit FICHIER  écrit un fichier JUnit XML pour tous les rapports donnés\n"
                  "  --merge       ne lit aucun rapport : fait DIR/index.html des résumés des RÉP_PAGES\n"
+                 "  --            les arguments qui suivent sont des rapports, même s'ils commencent par '-'\n"
                  "  --help        affiche cette aide et termine\n"
                  "  --version     affiche le nom et la version et termine\n"));
 }
@@ -72,7 +74,8 @@ std::optional<Options> parse_command_line(int argc, char** argv) {
     return options;
   }
   if (options.output_dir.empty() && options.junit_file.empty()) {
-    return refuse("nothing to write: give -o DIR or --junit FILE", "rien à écrire : donner -o DIR ou --junit FICHIER");
+    return refuse("nothing to write: give -o DIR, --junit FILE or both",
+                  "rien à écrire : donner -o DIR, --junit FICHIER ou les deux");
   }
   if (options.reports.empty()) return refuse("no report given", "aucun rapport donné");
   return options;

@@ -39,14 +39,22 @@ void IndexWriter::add_row(const SummaryHead& head, const std::string& to_pages) 
   ++reports_;
   std::string page_link = to_pages + uri_escaped(head.page);
   std::string label_text = head.label.empty() ? head.page : head.label;
-  std::string shown_page = to_pages + head.page;
   bool unreadable = !head.error.empty();
   rows_ += unreadable ? "<tr class=\"unreadable\"><td>" : "<tr><td>";
   rows_ += "<a href=\"" + page_link + "\">";
-  append_escaped(rows_, label_text);
+  // An unreadable report goes by its file as given, linked to the page that
+  // says why it could not be read.
+  append_escaped(rows_, unreadable && !head.report.empty() ? head.report : label_text);
   rows_ += "</a>";
-  // Runs of one module share a name; their pages do not.
-  if (shown_page != label_text + ".html") {
+  // A report that goes by its page's name (its own is shared or missing)
+  // still shows its own; one that goes by its own name shows its page's
+  // when that differs, or the page's directory in a merged index.
+  std::string shown_page = to_pages + head.page;
+  if (!unreadable && !head.name.empty() && head.name != label_text) {
+    rows_ += " <span class=\"page\">";
+    append_escaped(rows_, head.name);
+    rows_ += "</span>";
+  } else if (!unreadable && shown_page != label_text + ".html") {
     rows_ += " <span class=\"page\">";
     append_escaped(rows_, shown_page);
     rows_ += "</span>";

@@ -3,30 +3,66 @@
 #include <filesystem>
 #include <utility>
 
-#include "html/markup.h"
 
 namespace html {
 namespace {
 
+// XML text for JUnit readers: attribute values keep their line ends and
+// tabs as references (a reader would make them blanks), and U+FFFD goes as
+// a reference too, since a viewer that guesses the encoding from the bytes
+// takes a file holding it for Latin-1.
+void append_junit_text(std::string& out, std::string_view text, bool attribute) {
+  std::size_t run = 0;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    const char* replacement = nullptr;
+    std::size_t length = 1;
+    switch (text[at]) {
+      case '&': replacement = "&amp;"; break;
+      case '<': replacement = "&lt;"; break;
+      case '>': replacement = "&gt;"; break;
+      case '"': replacement = "&quot;"; break;
+      case '\r': replacement = "&#13;"; break;
+      case '\n': replacement = attribute ? "&#10;" : nullptr; break;
+      case '\t': replacement = attribute ? "&#9;" : nullptr; break;
+      case '\xEF':
+        if (text.compare(at, 3, "\xEF\xBF\xBD") == 0) {
+          replacement = "&#xFFFD;";
+          length = 3;
+        }
+        break;
+      default: break;
+    }
+    if (replacement == nullptr) continue;
+    out.append(text.substr(run, at - run));
+    out.append(replacement);
+    at += length - 1;
+    run = at + 1;
+  }
+  out.append(text.substr(run));
+}
+
+void append_attribute(std::string& out, std::string_view text) { append_junit_text(out, text, true); }
+
 // "NAME (service / test / element, STATUS)", or "(run, STATUS)".
-void append_holder_text(std::string& out, const Holder& holder, const Requirement& requirement) {
-  append_escaped(out, requirement.name);
+void append_holder_text(std::string& out, const Holder& holder, const Requirement& requirement, bool attribute) {
+  auto append = [&](std::string_view text) { append_junit_text(out, text, attribute); };
+  append(requirement.name);
   out += " (";
   if (holder.level == Level::kRun) {
     out += "run";
   } else {
-    append_escaped(out, holder.service);
+    append(holder.service);
     if (holder.level != Level::kService) {
       out += " / ";
-      append_escaped(out, holder.test);
+      append(holder.test);
     }
     if (holder.level == Level::kElement) {
       out += " / ";
-      append_escaped(out, holder.element);
+      append(holder.element);
     }
   }
   out += ", ";
-  append_escaped(out, requirement.status);
+  append(requirement.status);
   out += ')';
 }
 
@@ -57,13 +93,13 @@ void JUnitWriter::unreadable(const std::string& label, const std::string& file, 
   report_tests_ = report_failures_ = 0;
   ++errors_;
   std::string out = "  <testsuite name=\"";
-  append_escaped(out, label);
+  append_attribute(out, label);
   out += "\" tests=\"1\" failures=\"0\" errors=\"1\" skipped=\"0\">\n    <testcase name=\"";
-  append_escaped(out, file);
+  append_attribute(out, file);
   out += "\" classname=\"";
-  append_escaped(out, label);
+  append_attribute(out, label);
   out += "\" time=\"0\">\n      <error type=\"unreadable\" message=\"";
-  append_escaped(out, message);
+  append_attribute(out, message);
   out += "\"/>\n    </testcase>\n  </testsuite>\n";
   body_.append(out);
   tests_ += 1;
@@ -73,7 +109,7 @@ void JUnitWriter::run_entry(std::string_view element, const Attributes& attribut
   if (element != "REPORT_INFO") return;
   for (const auto& [name, value] : attributes) {
     if (name == "RUN_DATE" && timestamp_.empty()) {
-      append_escaped(timestamp_, value);
+      append_attribute(timestamp_, value);
       for (char& c : timestamp_) c = c == ' ' ? 'T' : c;
     }
   }
@@ -84,20 +120,20 @@ void JUnitWriter::comment(const Holder& holder, std::string_view text) {
   if (test_has_comment_) test_comments_ += '\n';
   test_has_comment_ = true;
   if (holder.level == Level::kElement) {
-    append_escaped(test_comments_, holder.element);
+    append_junit_text(test_comments_, holder.element, false);
     test_comments_ += ": ";
   }
-  append_escaped(test_comments_, text);
+  append_junit_text(test_comments_, text, false);
 }
 
 void JUnitWriter::requirement(const Holder& holder, const Requirement& requirement) {
   std::string& properties = holder.level == Level::kRun ? run_properties_ : suite_properties_;
   properties += "      <property name=\"requirement\" value=\"";
-  append_holder_text(properties, holder, requirement);
+  append_holder_text(properties, holder, requirement, true);
   properties += "\"/>\n";
   if (holder.level == Level::kTest || holder.level == Level::kElement) {
     if (!test_out_.empty()) test_out_ += '\n';
-    append_holder_text(test_out_, holder, requirement);
+    append_holder_text(test_out_, holder, requirement, false);
   }
 }
 
@@ -106,7 +142,7 @@ void JUnitWriter::run_suite() {
   run_suite_done_ = true;
   if (run_properties_.empty()) return;
   std::string out = "  <testsuite name=\"";
-  append_escaped(out, label_);
+  append_attribute(out, label_);
   out += "\" tests=\"0\" failures=\"0\" errors=\"0\" skipped=\"0\">\n    <properties>\n";
   out += run_properties_;
   out += "    </properties>\n  </testsuite>\n";
@@ -130,17 +166,17 @@ void JUnitWriter::test_start(const Service&, const Test&) {
 void JUnitWriter::element(const Holder& holder, std::string_view status) {
   if (status == "OK") return;
   if (!test_failed_elements_.empty()) test_failed_elements_ += ", ";
-  append_escaped(test_failed_elements_, holder.element);
+  append_attribute(test_failed_elements_, holder.element);
 }
 
 void JUnitWriter::test_end(const Service& service, const Test& test) {
   ++suite_tests_;
   cases_ += "    <testcase name=\"";
-  append_escaped(cases_, test.name);
+  append_attribute(cases_, test.name);
   cases_ += "\" classname=\"";
-  append_escaped(cases_, label_);
+  append_attribute(cases_, label_);
   cases_ += '.';
-  append_escaped(cases_, service.name);
+  append_attribute(cases_, service.name);
   cases_ += "\" time=\"0\"";
   bool failed = test.status != "OK";
   if (!failed && test_out_.empty()) {
@@ -171,9 +207,9 @@ void JUnitWriter::test_end(const Service& service, const Test& test) {
 
 void JUnitWriter::service_end(const Service& service) {
   std::string out = "  <testsuite name=\"";
-  append_escaped(out, label_);
+  append_attribute(out, label_);
   out += '.';
-  append_escaped(out, service.name);
+  append_attribute(out, service.name);
   out += "\" tests=\"" + std::to_string(suite_tests_) + "\" failures=\"" + std::to_string(suite_failures_) +
          "\" errors=\"0\" skipped=\"0\"";
   if (!timestamp_.empty()) out += " timestamp=\"" + timestamp_ + "\"";

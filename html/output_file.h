@@ -1,10 +1,14 @@
 #pragma once
-// Every file the companion writes reaches its name through a temporary file
-// of its own beside it, renamed over the name once complete: readers see
-// the older file or the new one, never a part; a link at the name is
-// replaced, not followed; a failure leaves nothing behind. A device or FIFO
-// (and /dev/stdout) is written directly. A name that is one of the input
-// reports is refused.
+// Every file the companion writes (pages, index, style sheet, JUnit file)
+// reaches its name the way the converter's reports do: written into a
+// temporary file of its own, created exclusively beside the name, and
+// renamed over it once complete. Readers see the older file or the new
+// one, never a part; a link planted at the name is replaced, not followed;
+// whatever fails leaves nothing behind. A device or FIFO (and /dev/stdout)
+// is written directly. A name that is one of the input reports, however
+// it is spelt, is refused: a report is never overwritten by its rendering.
+
+#include <sys/types.h>
 
 #include <filesystem>
 #include <string>
@@ -16,24 +20,36 @@ namespace html {
 class OutputFile {
  public:
   explicit OutputFile(std::filesystem::path target);
-  ~OutputFile();
+  ~OutputFile();  // removes the temporary file unless committed
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
 
+  // False after a message on standard error.
   bool open();
+  // Buffered; a failure is remembered and reported by commit().
   bool write(std::string_view bytes);
+  // Puts the file in place; false after a message, the older file intact.
   bool commit();
+
   const std::filesystem::path& target() const { return target_; }
 
  private:
   bool flush();
+  void fail(int error);
+  void discard();
+
   std::filesystem::path target_;
-  std::string temporary_;
+  std::string temporary_;  // empty when writing directly to the target
   int fd_ = -1;
   int error_ = 0;
   std::string buffer_;
 };
 
+// The reports of the run, known by the files they are; called once before
+// anything is written.
 void set_input_files(const std::vector<std::string>& reports);
+
+// True when `target` is one of them (a message is then printed).
+bool refuse_input(const std::filesystem::path& target);
 
 }  // namespace html

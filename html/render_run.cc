@@ -5,8 +5,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <map>
-#include <set>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -16,13 +14,14 @@
 #include "html/markup.h"
 #include "html/messages.h"
 #include "html/output_file.h"
-#include "html/page_names.h"
+#include "html/report_names.h"
 #include "html/progress.h"
 #include "html/report_fanout.h"
 #include "html/report_pages.h"
 #include "html/report_pass.h"
 #include "html/style_sheets.h"
 #include "html/summary_writer.h"
+#include "html/unreadable_page.h"
 
 namespace fs = std::filesystem;
 
@@ -50,31 +49,6 @@ bool copy_style_sheet(const fs::path& sheets, const std::string& directory) {
   while (ok && (got = std::fread(buffer, 1, sizeof buffer, source)) > 0) target.write(std::string_view(buffer, got));
   std::fclose(source);
   return ok && target.commit();
-}
-
-// A short page in place of the page of a report that could not be read, so
-// that an earlier page never stands for it.
-bool write_unreadable_page(const fs::path& target, const std::string& label_text, const std::string& report,
-                           const std::string& reason) {
-  OutputFile file(target);
-  if (!file.open()) return false;
-  std::string out;
-  append_page_head(out, std::string(label("report")) + ": " + label_text + " (KO)");
-  out += "<header class=\"top\"><h1>";
-  append_badge(out, "KO");
-  out += ' ';
-  out += label("report");
-  out += " <span class=\"subject\">";
-  append_escaped(out, label_text);
-  out += "</span></h1></header><main><section id=\"failed\"><p class=\"unreadable\">";
-  out += label("not-read");
-  out += ": <code>";
-  append_escaped(out, report);
-  out += "</code>: ";
-  append_escaped(out, reason);
-  out += "</p></section></main></body></html>";
-  file.write(out);
-  return file.commit();
 }
 
 int merge_run(const Options& options, const fs::path& sheets) {
@@ -138,33 +112,14 @@ int render_run(const Options& options) {
   IndexWriter index(options.output_dir);
   if (pages && !index.open()) return 1;
 
-  // Page names and labels first: a label is the report's name unless
-  // another report of the run shares it.
-  std::set<std::string> taken{"index.html", kStyleSheet};
-  std::vector<std::string> page_names, names;
-  std::map<std::string, int> name_count;
-  for (const std::string& report : options.reports) {
-    page_names.push_back(page_name(report, taken));
-    names.push_back(peek_report_name(report));
-    if (!names.back().empty()) ++name_count[names.back()];
-  }
-  std::vector<std::string> labels;
-  for (std::size_t at = 0; at < options.reports.size(); ++at) {
-    const std::string& page = page_names[at];
-    std::string stem = page.substr(0, page.size() - 5);
-    bool own_name = !names[at].empty() && name_count[names[at]] == 1 &&
-                    !std::any_of(page_names.begin(), page_names.end(), [&](const std::string& other) {
-                      return other != page && other == names[at] + ".html";
-                    });
-    labels.push_back(own_name ? names[at] : stem);
-  }
-
+  const std::vector<ReportPlace> places = place_reports(options.reports, {"index.html", kStyleSheet});
   Progress progress(options.reports.size());
   for (std::size_t at = 0; at < options.reports.size(); ++at) {
     const std::string& report = options.reports[at];
     progress.step(at + 1, report);
-    const std::string& page = page_names[at];
-    SummaryWriter::Identity identity{report, labels[at], page};
+    const std::string& page = places[at].page;
+    const std::string& label_text = places[at].label;
+    SummaryWriter::Identity identity{report, label_text, page};
     std::string summary_file = (fs::path(options.output_dir) / summary_name(page)).string();
 
     ReportPages report_pages(PagePlace{options.output_dir, page});
@@ -176,7 +131,7 @@ int render_run(const Options& options) {
       fanout.add(&summary);
     }
     if (junit) {
-      junit_writer.begin_report(labels[at]);
+      junit_writer.begin_report(label_text);
       fanout.add(&junit_writer);
     }
     ReadError error;
@@ -189,9 +144,12 @@ int render_run(const Options& options) {
         std::fprintf(stderr, "%s: %s: %s\n", kProgram, report.c_str(), error.message.c_str());
       }
       all_ok = false;
-      if (junit) junit_writer.unreadable(labels[at], report, reason);
+      // Whatever page an earlier run made of this report must not stay.
+      const std::string where = error.line > 0 ? tr("line ", "ligne ") + reason : reason;
+      if (junit) junit_writer.unreadable(label_text, report, where);
       if (pages) {
-        write_unreadable_page(fs::path(options.output_dir) / page, labels[at], report, reason);
+        OutputFile stand_in(fs::path(options.output_dir) / page);
+        if (!stand_in.open() || !stand_in.write(unreadable_page(report, where)) || !stand_in.commit()) all_ok = false;
         SummaryWriter::write_unreadable(summary_file, identity, reason);
         index.add_summary(summary_file, "");
       }

@@ -100,8 +100,8 @@ screenshot index_1280 1280 1000 "file://$work/pages/index.html"
 dom index "file://$work/pages/index.html"
 expect_lines "$work/index.txt" <<'LINES' || status=1
 Reports|3|
-stack.expected|KO|4|2|2|50%|
-sample|KO|4|3|1|75%|
+stack.expected stack|KO|4|2|2|50%|
+sample stack|KO|4|3|1|75%|
 Requirement traceability
 REQ_PUSH_1|KO|sample: 2 covering, 1 failing|
 LINES

@@ -13,11 +13,19 @@ for (const file of files) {
   const suites = root.testsuite ?? [];
   const cases = suites.flatMap((suite) => suite.testcase ?? []);
   const failed = cases.filter((testcase) => (testcase.failure ?? []).length > 0);
+  const errored = cases.filter((testcase) => (testcase.error ?? []).length > 0);
   console.log(`file ${file}`);
-  console.log(`root tests=${root.tests} failures=${root.failures}`);
+  console.log(`root tests=${root.tests} failures=${root.failures} errors=${root.errors}`);
   console.log(`read suites=${suites.length} testcases=${cases.length} failures=${failed.length}` +
               ` suite_tests=${suites.reduce((sum, suite) => sum + (suite.tests ?? 0), 0)}` +
-              ` suite_failures=${suites.reduce((sum, suite) => sum + (suite.failures ?? 0), 0)}`);
+              ` suite_failures=${suites.reduce((sum, suite) => sum + (suite.failures ?? 0), 0)}` +
+              ` errors=${errored.length} suite_names=${new Set(suites.map((suite) => suite.name)).size}`);
+  for (const testcase of errored) {
+    console.log(`error ${testcase.classname} ${testcase.name}: ${testcase.error[0].message}`);
+  }
+  for (const testcase of cases) {
+    if (testcase["system-out"]) console.log(`system-out ${testcase.classname} ${testcase.name}: ${JSON.stringify(testcase["system-out"])}`);
+  }
   for (const testcase of failed) {
     const failure = testcase.failure[0];
     console.log(`failure ${testcase.classname} ${testcase.name}: ${failure.message} | ${JSON.stringify(failure.inner ?? "")}`);

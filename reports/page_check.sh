@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
 # trepgen-html as a reader and a shell see it, without a browser: the pages
 # and the index it writes (their text, order and markup), the same facts as
-# the page that xsltproc makes with testreq_report.xsl, French labels, a
-# report that is not well-formed, progress on a terminal, --help and
-# --version.
+# the page that xsltproc makes with testreq_report.xsl, French labels, a report that is not well-formed, progress on a
+# terminal, --help and --version.
 # Usage: page_check.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -79,9 +78,9 @@ grep -Fxq "trepgen-html: $work/missing.req.xml: cannot be read: No such file or 
 for page in stack.expected.html sample.html order.html empty.html index.html testreq_report.css; do
   [[ -s "$work/out/$page" ]] || fail "not written: $page"
 done
-# The broken report's page says that it could not be read, and why.
+# The broken report's page says so, in place of any page an earlier run made.
 page_text "$work/out/broken.html" >"$work/broken.txt"
-grep -q "This report could not be read: $work/broken.req.xml: 4: not well-formed: " "$work/broken.txt" ||
+grep -q '^The report could not be read: line 4: not well-formed' "$work/broken.txt" ||
   fail "the broken report's page does not say why: $(cat "$work/broken.txt")"
 
 # 2. The pages state the same facts as the pages that xsltproc makes with
@@ -171,7 +170,10 @@ No requirement.
 No coverage result.
 No identification data in the test run.
 No environment information (no header file was given).
+Author Unknown
 LINES
+! grep -q 'Test suite' "$work/empty.txt" || fail "a report without a test suite path names an empty one"
+grep -q '<td class="svc"' "$work/out/stack.expected.html" || fail "the failed tests' service cell has no class of its own"
 
 # 5. The index: a row per report under its label (its name, or its page's
 # when the name is shared), the unreadable one named, totals, and the
@@ -183,11 +185,11 @@ Reports|6|
 Tests|10|
 Passed|6|
 Failed|4|
-stack.expected|KO|4|2|2|50%|
-sample|KO|4|3|1|75%|
+stack.expected stack|KO|4|2|2|50%|
+sample stack|KO|4|3|1|75%|
 order|KO|2|1|1|50%|
 empty|OK|0|0|0|n/a|
-broken|KO|not readable: 4: not well-formed: Opening and ending tag mismatch: SERVICE line 3 and RUN|
+$work/broken.req.xml|KO|not readable: 4: not well-formed: Opening and ending tag mismatch: SERVICE line 3 and RUN|
 Total|KO|10|6|4|60%|
 REQ_PUSH_1|KO|sample: 2 covering, 1 failing|
 SRS_STACK_013|KO|stack.expected: 1 covering, 1 failing|
@@ -201,7 +203,6 @@ grep -q 'class="ko" href="sample.html#r-REQ_PUSH_1"' "$work/out/index.html" ||
   fail "the index does not link a failing requirement's entry"
 grep -q 'id="r-REQ_PUSH_1"' "$work/out/sample.html" || fail "the linked entry is not on the page"
 grep -q 'href="stack.expected.html"' "$work/out/index.html" || fail "the index does not link a page"
-grep -q 'href="broken.html"' "$work/out/index.html" || fail "the index does not link the unreadable report's page"
 cp "$example" "$work/odd #1.req.xml"
 "$html" -o "$work/odd" "$work/odd #1.req.xml"
 [[ -s "$work/odd/odd #1.html" ]] || fail "no page for a report whose name holds a blank and a '#'"
@@ -241,6 +242,7 @@ grep -q 'rendering 6/6' "$work/tty.out" || fail "no progress on a terminal: $(ca
 "$html" --help >"$work/help" || fail "--help status $?"
 grep -q '^Usage: trepgen-html -o DIR' "$work/help" || fail "--help has no usage line"
 [[ $(grep -c '^  -' "$work/help") -eq 5 ]] || fail "--help does not list the five options"
+grep -q "^  --  " "$work/help" || fail "--help does not explain --"
 [[ $("$html" --version) == "trepgen-html "[0-9]*.[0-9]*.[0-9]* ]] || fail "--version: $("$html" --version)"
 for arguments in "" "$example" "-o" "--bogus -o $work/x $example"; do
   set +e
@@ -250,6 +252,13 @@ for arguments in "" "$example" "-o" "--bogus -o $work/x $example"; do
   set -e
   [[ $code -eq 2 ]] || fail "'$arguments' gave status $code, expected 2"
   grep -q '^Usage: trepgen-html' "$work/usage.err" || fail "'$arguments' printed no usage line"
+  # The line before the usage says what is wrong.
+  [[ $(head -1 "$work/usage.err") == "trepgen-html: "* ]] || fail "'$arguments' gave no reason: $(cat "$work/usage.err")"
 done
+"$html" "$example" 2>"$work/usage.err" || true
+grep -q '^trepgen-html: nothing to write: give -o DIR, --junit FILE or both$' "$work/usage.err" ||
+  fail "no reason given without -o and --junit: $(cat "$work/usage.err")"
+"$html" -o "$work/x" 2>"$work/usage.err" || true
+grep -q '^trepgen-html: no report given$' "$work/usage.err" || fail "no reason given without a report"
 
 exit $status

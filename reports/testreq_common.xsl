@@ -28,6 +28,7 @@
     <l k="index" en="Test campaign" fr="Campagne de tests"/>
     <l k="suite" en="Test suite" fr="Suite de tests"/>
     <l k="author" en="author" fr="auteur"/>
+    <l k="Author" en="Author" fr="Auteur"/>
     <l k="run" en="run" fr="exécution"/>
     <l k="status" en="Status" fr="Statut"/>
     <l k="services" en="Services" fr="Services"/>
@@ -79,6 +80,7 @@
     <l k="unreadable" en="not readable" fr="illisible"/>
     <l k="no-report" en="No report." fr="Aucun rapport."/>
     <l k="rendered" en="Rendered by testreq_report.xsl from the report of" fr="Rendu par testreq_report.xsl à partir du rapport de"/>
+    <l k="rendered-unnamed" en="Rendered by testreq_report.xsl from a report without a name." fr="Rendu par testreq_report.xsl à partir d’un rapport sans nom."/>
     <l k="REPORT_NAME" en="Report name" fr="Nom du rapport"/>
     <l k="VERSION" en="Version" fr="Version"/>
     <l k="TOOL_VERSION" en="Tool version" fr="Version de l’outil"/>

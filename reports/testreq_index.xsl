@@ -5,17 +5,21 @@
   traceability of every requirement across all the reports, each test that
   covers it linked into the report's page.
 
-  Input: a list of the reports, each with its file (read with document(),
-  relative to the list) and the page that testreq_report.xsl made of it:
+  Input: a list of the reports, each with its file, the name it goes by in
+  the campaign (LABEL, unique), the page that testreq_report.xsl made of it
+  (PAGE as an address, PAGE_NAME as a file name) and the report itself, as
+  trepgen-html read it; a style sheet that read the reports again would
+  read them with other options than the ones that keep hostile reports
+  harmless:
 
     <REPORTS>
-      <REPORT FILE="stack.req.xml" PAGE="stack.html"/>
-      <REPORT FILE="broken.req.xml" ERROR="line 3: not well-formed"/>
+      <REPORT FILE="stack.req.xml" LABEL="stack" PAGE="stack.html" PAGE_NAME="stack.html"><RUN>...</RUN></REPORT>
+      <REPORT FILE="broken.req.xml" LABEL="broken" PAGE="broken.html" PAGE_NAME="broken.html"
+              ERROR="3: not well-formed"/>
     </REPORTS>
 
-    xsltproc testreq_index.xsl reports.xml > index.html
-
-  A REPORT with an ERROR attribute is listed as unreadable and not read.
+  A REPORT with an ERROR attribute is listed as unreadable, linked to the
+  page that says so.
 -->
 <xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform"
                 xmlns:exsl="http://exslt.org/common" exclude-result-prefixes="exsl">
@@ -34,10 +38,8 @@
   <xsl:variable name="occurrence-table">
     <xsl:for-each select="$readable">
       <xsl:variable name="number" select="position()"/>
-      <xsl:variable name="run" select="document(@FILE, .)/RUN"/>
-      <xsl:variable name="title">
-        <xsl:call-template name="report-title"><xsl:with-param name="run" select="$run"/></xsl:call-template>
-      </xsl:variable>
+      <xsl:variable name="run" select="RUN"/>
+      <xsl:variable name="title" select="@LABEL"/>
       <xsl:for-each select="$run//REQUIREMENT">
         <xsl:variable name="holder" select="../.."/>
         <o n="{@NAME}" s="{@STATUS}" r="{$number}" t="{$title}">
@@ -63,7 +65,7 @@
         <link rel="stylesheet" href="{$css}"/>
       </head>
       <body>
-        <xsl:variable name="runs" select="document($readable/@FILE, /)/RUN"/>
+        <xsl:variable name="runs" select="$readable/RUN"/>
         <xsl:variable name="total" select="sum($runs/SERVICE/@NB_TEST)"/>
         <xsl:variable name="passed" select="sum($runs/SERVICE/@NB_VALID)"/>
         <xsl:variable name="failed" select="sum($runs/SERVICE/@NB_INVALID)"/>
@@ -162,7 +164,12 @@
 
   <xsl:template match="REPORT[@ERROR]">
     <tr class="unreadable">
-      <td><xsl:value-of select="@FILE"/></td>
+      <td>
+        <xsl:choose>
+          <xsl:when test="@PAGE"><a href="{@PAGE}"><xsl:value-of select="@FILE"/></a></xsl:when>
+          <xsl:otherwise><xsl:value-of select="@FILE"/></xsl:otherwise>
+        </xsl:choose>
+      </td>
       <td><xsl:call-template name="badge"><xsl:with-param name="status" select="'KO'"/></xsl:call-template></td>
       <td colspan="4">
         <xsl:call-template name="label"><xsl:with-param name="key" select="'unreadable'"/></xsl:call-template>
@@ -172,17 +179,26 @@
   </xsl:template>
 
   <xsl:template match="REPORT">
-    <xsl:variable name="run" select="document(@FILE, .)/RUN"/>
+    <xsl:variable name="run" select="RUN"/>
     <xsl:variable name="total" select="sum($run/SERVICE/@NB_TEST)"/>
     <xsl:variable name="passed" select="sum($run/SERVICE/@NB_VALID)"/>
     <tr>
       <td>
-        <a href="{@PAGE}">
-          <xsl:call-template name="report-title"><xsl:with-param name="run" select="$run"/></xsl:call-template>
-        </a>
-        <!-- Runs of one module share a name; their pages do not. -->
-        <xsl:text> </xsl:text>
-        <span class="page"><xsl:value-of select="@PAGE"/></span>
+        <a href="{@PAGE}"><xsl:value-of select="@LABEL"/></a>
+        <!-- A report that goes by its page's name (its own is shared or
+             missing) still shows its own; one that goes by its own name
+             shows its page's when that differs. -->
+        <xsl:variable name="name" select="string($run/REPORT_INFO/@REPORT_NAME)"/>
+        <xsl:choose>
+          <xsl:when test="$name != '' and $name != @LABEL">
+            <xsl:text> </xsl:text>
+            <span class="page"><xsl:value-of select="$name"/></span>
+          </xsl:when>
+          <xsl:when test="@PAGE_NAME != concat(@LABEL, '.html')">
+            <xsl:text> </xsl:text>
+            <span class="page"><xsl:value-of select="@PAGE_NAME"/></span>
+          </xsl:when>
+        </xsl:choose>
       </td>
       <td><xsl:call-template name="badge"><xsl:with-param name="status" select="$run/@STATUS"/></xsl:call-template></td>
       <td class="num"><xsl:value-of select="$total"/></td>
@@ -195,17 +211,6 @@
         </xsl:call-template>
       </td>
     </tr>
-  </xsl:template>
-
-  <!-- A report by its name, or by its page when it has none. -->
-  <xsl:template name="report-title">
-    <xsl:param name="run"/>
-    <xsl:choose>
-      <xsl:when test="string($run/REPORT_INFO/@REPORT_NAME)">
-        <xsl:value-of select="$run/REPORT_INFO/@REPORT_NAME"/>
-      </xsl:when>
-      <xsl:otherwise><xsl:value-of select="@PAGE"/></xsl:otherwise>
-    </xsl:choose>
   </xsl:template>
 
   <!-- Every requirement once, KO over the campaign when any holder in any

@@ -8,10 +8,13 @@
   A service is a testsuite, a test a testcase whose class name is the report
   and the service; a KO test has a failure whose message names its failed
   elements (known when the report was converted with -e) and whose text
-  holds its comments. Requirements are properties: of the testcase for its
-  own and its elements', of the testsuite for all under the service, each
-  with its holder and status; the run's own requirements form a testsuite
-  without tests. The parameter report replaces the report's name.
+  holds its comments. Requirements are properties of the testsuite, all
+  those under the service, each with its holder and status, and lines of
+  the testcase's system-out for its own and its elements' (the JUnit schemas
+  that CI servers check allow no properties in a testcase); the run's own
+  requirements form a testsuite without tests. The parameter report
+  replaces the report's name: trepgen-html gives each report of a campaign
+  a name of its own there, so that no two suites share a name.
 -->
 <xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
 
@@ -64,11 +67,6 @@
 
   <xsl:template match="TEST">
     <testcase name="{@NAME}" classname="{$report-name}.{../@NAME}" time="0">
-      <xsl:if test=".//REQUIREMENT">
-        <properties>
-          <xsl:apply-templates select=".//REQUIREMENT" mode="property"/>
-        </properties>
-      </xsl:if>
       <xsl:if test="@STATUS != 'OK'">
         <failure type="KO">
           <xsl:attribute name="message">
@@ -90,23 +88,36 @@
           </xsl:for-each>
         </failure>
       </xsl:if>
+      <xsl:if test=".//REQUIREMENT">
+        <system-out>
+          <xsl:for-each select=".//REQUIREMENT">
+            <xsl:if test="position() &gt; 1"><xsl:text>&#10;</xsl:text></xsl:if>
+            <xsl:apply-templates select="." mode="holder-text"/>
+          </xsl:for-each>
+        </system-out>
+      </xsl:if>
     </testcase>
   </xsl:template>
 
   <!-- "requirement" = "NAME (holder, STATUS)". -->
   <xsl:template match="REQUIREMENT" mode="property">
-    <xsl:variable name="holder" select="../.."/>
     <property name="requirement">
       <xsl:attribute name="value">
-        <xsl:value-of select="concat(@NAME, ' (')"/>
-        <xsl:for-each select="$holder/ancestor-or-self::*[self::SERVICE or self::TEST or self::ELEMENT]">
-          <xsl:if test="position() &gt; 1"> / </xsl:if>
-          <xsl:value-of select="@NAME"/>
-        </xsl:for-each>
-        <xsl:if test="not($holder/self::SERVICE or $holder/self::TEST or $holder/self::ELEMENT)">run</xsl:if>
-        <xsl:value-of select="concat(', ', @STATUS, ')')"/>
+        <xsl:apply-templates select="." mode="holder-text"/>
       </xsl:attribute>
     </property>
+  </xsl:template>
+
+  <!-- "NAME (service / test / element, STATUS)", or "(run, STATUS)". -->
+  <xsl:template match="REQUIREMENT" mode="holder-text">
+    <xsl:variable name="holder" select="../.."/>
+    <xsl:value-of select="concat(@NAME, ' (')"/>
+    <xsl:for-each select="$holder/ancestor-or-self::*[self::SERVICE or self::TEST or self::ELEMENT]">
+      <xsl:if test="position() &gt; 1"> / </xsl:if>
+      <xsl:value-of select="@NAME"/>
+    </xsl:for-each>
+    <xsl:if test="not($holder/self::SERVICE or $holder/self::TEST or $holder/self::ELEMENT)">run</xsl:if>
+    <xsl:value-of select="concat(', ', @STATUS, ')')"/>
   </xsl:template>
 
 </xsl:stylesheet>

@@ -59,11 +59,20 @@
             <span class="subject"><xsl:value-of select="$name"/></span>
           </h1>
           <p class="byline">
-            <xsl:call-template name="label"><xsl:with-param name="key" select="'suite'"/></xsl:call-template>
-            <xsl:text> </xsl:text>
-            <code><xsl:value-of select="@TESTSUITE_PATH"/></code>
-            <xsl:text>, </xsl:text>
-            <xsl:call-template name="label"><xsl:with-param name="key" select="'author'"/></xsl:call-template>
+            <xsl:if test="string(@TESTSUITE_PATH)">
+              <xsl:call-template name="label"><xsl:with-param name="key" select="'suite'"/></xsl:call-template>
+              <xsl:text> </xsl:text>
+              <code><xsl:value-of select="@TESTSUITE_PATH"/></code>
+              <xsl:text>, </xsl:text>
+            </xsl:if>
+            <xsl:call-template name="label">
+              <xsl:with-param name="key">
+                <xsl:choose>
+                  <xsl:when test="string(@TESTSUITE_PATH)">author</xsl:when>
+                  <xsl:otherwise>Author</xsl:otherwise>
+                </xsl:choose>
+              </xsl:with-param>
+            </xsl:call-template>
             <xsl:value-of select="concat(' ', @AUTHOR)"/>
             <xsl:if test="REPORT_INFO/@RUN_DATE">
               <xsl:text>, </xsl:text>
@@ -88,8 +97,15 @@
           <xsl:call-template name="information"/>
         </main>
         <footer>
-          <xsl:call-template name="label"><xsl:with-param name="key" select="'rendered'"/></xsl:call-template>
-          <xsl:value-of select="concat(' ', $name, '.')"/>
+          <xsl:choose>
+            <xsl:when test="string($name)">
+              <xsl:call-template name="label"><xsl:with-param name="key" select="'rendered'"/></xsl:call-template>
+              <xsl:value-of select="concat(' ', $name, '.')"/>
+            </xsl:when>
+            <xsl:otherwise>
+              <xsl:call-template name="label"><xsl:with-param name="key" select="'rendered-unnamed'"/></xsl:call-template>
+            </xsl:otherwise>
+          </xsl:choose>
         </footer>
       </body>
     </html>
@@ -159,13 +175,13 @@
                   <xsl:variable name="first" select="not(preceding-sibling::TEST[@STATUS = 'KO'])"/>
                   <tr>
                     <xsl:if test="$first">
-                      <td>
+                      <td class="svc">
                         <xsl:variable name="span" select="count(../TEST[@STATUS = 'KO'])"/>
                         <xsl:if test="$span &gt; 1"><xsl:attribute name="rowspan"><xsl:value-of select="$span"/></xsl:attribute></xsl:if>
                         <a href="#{$service-anchor}"><xsl:value-of select="../@NAME"/></a>
                       </td>
                     </xsl:if>
-                    <td><a href="#{$service-anchor}-t{count(preceding-sibling::TEST) + 1}"><xsl:value-of select="@NAME"/></a></td>
+                    <td class="test"><a href="#{$service-anchor}-t{count(preceding-sibling::TEST) + 1}"><xsl:value-of select="@NAME"/></a></td>
                     <td>
                       <xsl:for-each select="ELEMENT[@STATUS != 'OK']">
                         <xsl:if test="position() &gt; 1">, </xsl:if>

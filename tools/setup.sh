@@ -5,9 +5,10 @@
 #
 #   tools/setup.sh [build] [test] [fuzz] [package] [chroot] ...   (default: build)
 #
-#   build    compiler, CMake, Qt, libxml2, libxslt and the unit-test library
+#   build    compiler, CMake, Qt, libxml2, libxslt, libzip and the unit-test
+#            library
 #   test     locales, xmllint/xsltproc, valgrind, Chromium, man, python3 (the
-#            local HTTP server), Node with the JUnit consumer, lintian and what
+#            local HTTP server), Node with the JUnit consumers, lintian and what
 #            cpack needs
 #   fuzz     clang and its fuzzing runtime
 #   package  what cpack needs to make the Debian package
@@ -19,7 +20,7 @@ groups=("$@")
 ((${#groups[@]})) || groups=(build)
 
 build_packages=(cmake ninja-build g++ make pkg-config qt6-base-dev qt6-l10n-tools
-                libxml2-dev libxslt1-dev libgtest-dev)
+                libxml2-dev libxslt1-dev libzip-dev libgtest-dev)
 package_packages=(dpkg-dev file fakeroot)
 test_packages=(locales libxml2-utils xsltproc valgrind time
                chromium fonts-dejavu-core man-db groff-base python3 lintian
@@ -73,13 +74,15 @@ if ((want_locales)); then
 fi
 
 if ((want_node)); then
-  # The JUnit consumer that reads back what the companion writes, at a fixed
-  # version, beside the build directories (ignored by git).
-  consumer=$root/build-node/node_modules/junit2json
-  if [[ ! -f $consumer/package.json ]]; then
-    echo "setup: installing junit2json from npm"
-    mkdir -p "$root/build-node"
-    npm install --silent --no-audit --no-fund --prefix "$root/build-node" junit2json@4.0.0 >/dev/null
-  fi
+  # The JUnit consumers that read back what the companion writes, at fixed
+  # versions, beside the build directories (ignored by git): junit2json, a
+  # parser, and xunit-viewer, a viewer that guesses a file's encoding.
+  for consumer in junit2json@4.0.0 xunit-viewer@10.6.1; do
+    if [[ ! -f $root/build-node/node_modules/${consumer%@*}/package.json ]]; then
+      echo "setup: installing $consumer from npm"
+      mkdir -p "$root/build-node"
+      npm install --silent --no-audit --no-fund --prefix "$root/build-node" "$consumer" >/dev/null
+    fi
+  done
 fi
 exit 0
