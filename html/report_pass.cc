@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <deque>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -220,7 +221,7 @@ class Pass {
   bool stopped_ = false;
   std::vector<Place> places_;
   Attributes attributes_;
-  std::vector<std::string> decoded_;  // attribute values with "&#38;" made '&'
+  std::deque<std::string> decoded_;  // attribute values with "&#38;" made '&'; stable when it grows
   std::size_t decoded_used_ = 0;
   Holder holder_;
   Service service_;

@@ -102,6 +102,25 @@ TEST_F(ReportPassTest, EveryPartOfAReportReachesTheEventsInDocumentOrder) {
   EXPECT_EQ(html::peek_report_name(file), "one & two");
 }
 
+// Many values that each needed decoding, on one element: each stays whole
+// however many come after it.
+TEST_F(ReportPassTest, EveryAmpersandOfManyAttributesReadsAsItself) {
+  std::string text = "<RUN><REPORT_INFO";
+  for (int at = 0; at < 40; ++at) text += " A" + std::to_string(at) + "=\"x&amp;" + std::to_string(at) + "\"";
+  text += "></REPORT_INFO></RUN>";
+  class Entries : public Recorder {
+   public:
+    std::vector<std::string> values;
+    void run_entry(std::string_view, const html::Attributes& a) override {
+      for (const auto& [name, value] : a) values.push_back(std::string(name) + "=" + std::string(value));
+    }
+  } entries;
+  html::ReadError error;
+  ASSERT_TRUE(html::read_report(write("many.req.xml", text), entries, error)) << error.message;
+  ASSERT_EQ(entries.values.size(), 40u);
+  for (int at = 0; at < 40; ++at) EXPECT_EQ(entries.values[at], "A" + std::to_string(at) + "=x&" + std::to_string(at));
+}
+
 TEST_F(ReportPassTest, HostileOrBrokenReportsAreRefusedWithTheirLine) {
   struct Case {
     const char* name;
