@@ -14,8 +14,7 @@ status=0
 "$cmake" --install "$build" --prefix "$prefix" >"$prefix/install.log"
 
 for file in bin/trepgen bin/trepgen-html lib/locale/trepgen_fr.qm lib/reports/testreq_report.xsl \
-            lib/reports/testreq_index.xsl lib/reports/testreq_common.xsl lib/reports/testreq_junit.xsl \
-            lib/reports/testreq_report.css share/man/man1/trepgen.1 share/man/man1/trepgen-html.1; do
+            lib/reports/testreq_common.xsl lib/reports/testreq_report.css share/man/man1/trepgen.1 share/man/man1/trepgen-html.1; do
   [[ -f "$prefix/$file" ]] || { echo "not installed: $file" >&2; status=1; }
 done
 for program in trepgen trepgen-html; do

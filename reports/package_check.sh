@@ -29,9 +29,7 @@ lrwxrwxrwx /usr/bin/trepgen-html -> ../lib/zorvex/bin/trepgen-html
 -rwxr-xr-x /usr/lib/zorvex/bin/trepgen-html
 -rw-r--r-- /usr/lib/zorvex/lib/locale/trepgen_fr.qm
 -rw-r--r-- /usr/lib/zorvex/lib/reports/testreq_report.xsl
--rw-r--r-- /usr/lib/zorvex/lib/reports/testreq_index.xsl
 -rw-r--r-- /usr/lib/zorvex/lib/reports/testreq_common.xsl
--rw-r--r-- /usr/lib/zorvex/lib/reports/testreq_junit.xsl
 -rw-r--r-- /usr/lib/zorvex/lib/reports/testreq_report.css
 -rw-r--r-- /usr/share/man/man1/trepgen.1.gz
 -rw-r--r-- /usr/share/man/man1/trepgen-html.1.gz
@@ -41,7 +39,7 @@ EOF_CONTENTS
 if grep -q ' /usr/lib/zorvex/share' "$work/contents"; then fail "manual pages left in the tree"; fi
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libc6 libqt6core6 libstdc++6 libxml2 libxslt1.1; do
+for library in libc6 libqt6core6 libstdc++6 libxml2; do
   [[ ", $depends" == *", $library (>= "[0-9]* ]] || fail "no versioned dependency on $library: $depends"
 done
 

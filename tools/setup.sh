@@ -5,7 +5,7 @@
 #
 #   tools/setup.sh [build] [test] [fuzz] [package] [chroot] ...   (default: build)
 #
-#   build    compiler, CMake, Qt, libxml2, libxslt, libzip and the unit-test
+#   build    compiler, CMake, Qt, libxml2, libzip, nlohmann-json and the unit-test
 #            library
 #   test     locales, xmllint/xsltproc, valgrind, Chromium, man, python3 (the
 #            local HTTP server), Node with the JUnit consumers, lintian and what
@@ -19,8 +19,10 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 groups=("$@")
 ((${#groups[@]})) || groups=(build)
 
+# nlohmann-json3-dev: the summaries of trepgen-html are JSON, read back for
+# the campaign index with its streaming (SAX) parser; header-only, well kept.
 build_packages=(cmake ninja-build g++ make pkg-config qt6-base-dev qt6-l10n-tools
-                libxml2-dev libxslt1-dev libzip-dev libgtest-dev)
+                libxml2-dev libzip-dev libgtest-dev nlohmann-json3-dev)
 package_packages=(dpkg-dev file fakeroot)
 test_packages=(locales libxml2-utils xsltproc valgrind time
                chromium fonts-dejavu-core man-db groff-base python3 lintian
