@@ -92,7 +92,7 @@ bool IndexWriter::add_summary(const std::string& file, const std::string& to_pag
         if (added) entries_.push_back(Entry{requirement.name, false});
         if (requirement.ko) entries_[entry->second].ko = true;
         std::string record = requirement.ko ? "<a class=\"ko\" href=\"" : "<a href=\"";
-        record += to_pages + uri_escaped(requirement.page.empty() ? head.page : requirement.page) + "#";
+        record += to_pages + uri_escaped_path(requirement.page.empty() ? head.page : requirement.page) + "#";
         append_requirement_id(record, requirement.name);
         record += "\">";
         append_escaped(record, head.label.empty() ? head.page : head.label);
@@ -292,7 +292,7 @@ bool IndexWriter::write() {
   } else if (paged) {
     out += "<ul class=\"pages\">";
     for (const auto& [file, range] : trace_pages) {
-      out += "<li><a href=\"" + uri_escaped(file.substr(0, 11)) + "/" + uri_escaped(file.substr(12)) + "\">";
+      out += "<li><a href=\"" + uri_escaped_path(file) + "\">";
       append_escaped(out, range);
       out += "</a></li>";
     }

@@ -129,6 +129,18 @@ std::string uri_escaped(std::string_view name) {
   return out;
 }
 
+std::string uri_escaped_path(std::string_view path) {
+  std::string out;
+  for (std::size_t start = 0;;) {
+    std::size_t slash = path.find('/', start);
+    out += uri_escaped(path.substr(start, slash - start));
+    if (slash == std::string_view::npos) break;
+    out += '/';
+    start = slash + 1;
+  }
+  return out;
+}
+
 std::string_view label(std::string_view key) {
   for (const Label& entry : kLabels) {
     if (entry.key == key) return french() ? entry.french : entry.english;

@@ -18,6 +18,8 @@ void append_escaped(std::string& out, std::string_view text);
 // unreserved characters, so that '#', '%' or a blank never reads as part
 // of an address.
 std::string uri_escaped(std::string_view name);
+// The same for a relative path: each part escaped, the slashes kept.
+std::string uri_escaped_path(std::string_view path);
 
 // The label of a key of the shared table ("failed-tests", "RUN_DATE"...),
 // English or French after the locale; an unknown key is shown as it is.

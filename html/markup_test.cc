@@ -42,6 +42,7 @@ TEST(MarkupTest, TextIsEscapedAndIdsHoldNoWhiteSpace) {
   EXPECT_EQ(out, "r-REQ_1_&lt;2&gt;");
   EXPECT_EQ(html::uri_escaped("odd #1%.html"), "odd%20%231%25.html");
   EXPECT_EQ(html::uri_escaped("caf\xC3\xA9.html"), "caf%C3%A9.html");
+  EXPECT_EQ(html::uri_escaped_path("../a b/x#.pages/requirements-1.html"), "../a%20b/x%23.pages/requirements-1.html");
 }
 
 }  // namespace

@@ -74,13 +74,7 @@ int merge_run(const Options& options, const fs::path& sheets) {
     std::sort(summaries.begin(), summaries.end());
     fs::path pages = fs::weakly_canonical(fs::absolute(directory), error);
     std::string to_pages = fs::proximate(pages, out, error).generic_string();
-    if (to_pages == ".") {
-      to_pages.clear();
-    } else {
-      std::string escaped;
-      for (const fs::path& part : fs::path(to_pages)) escaped += uri_escaped(part.string()) + "/";
-      to_pages = escaped;
-    }
+    to_pages = to_pages == "." ? std::string() : uri_escaped_path(to_pages) + "/";
     for (const std::string& summary : summaries) {
       if (!index.add_summary(summary, to_pages)) all_ok = false;
     }

@@ -121,6 +121,8 @@ stack ../one/stack.expected.html|KO|4|2|2|50%|
 SRS_STACK_013|KO|stack: 1 covering, 1 failing|
 LINES
 grep -q 'href="../two/sample.html#r-REQ_PUSH_1"' "$work/ci/all/index.html" || fail "the merged index does not link into the second directory"
+grep -q 'href="../two/big.pages/requirements-1.html#r-' "$work/ci/all/index.html" ||
+  fail "the merged index does not link into the requirement pages of a large report"
 links_land "$work/ci" || fail "links of the merged index that land nowhere"
 [[ -s "$work/ci/all/testreq_report.css" ]] || fail "no style sheet beside the merged index"
 
