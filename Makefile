@@ -7,7 +7,7 @@ CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 PREFIX ?= /usr/local
 JOBS ?= 2
 
-.PHONY: all setup build demo check check-asan check-tsan bench bench-mix fuzz install package package-check clean
+.PHONY: all setup build demo check check-asan check-tsan bench bench-mix bench-pages fuzz install package package-check clean
 
 all: build
 
@@ -60,6 +60,11 @@ bench: build
 MIXES ?= mixed notes elements
 bench-mix: build
 	@tools/bench.sh $(BUILD) $(MIXES)
+
+# trepgen-html against the conversion of each mix at 10 and 100 MiB, and
+# --merge over the summaries of 1,000 runs of 1 MiB.
+bench-pages: build
+	@tools/bench_pages.sh $(BUILD) $(MIXES)
 
 # Each fuzz target runs this long; `make check` gives each 30 seconds.
 FUZZ_SECONDS ?= 1800

@@ -1,0 +1,142 @@
+#!/usr/bin/env bash
+# trepgen-html against the conversion that made its report, whole processes
+# side by side, and the merge of a campaign's summaries.
+#
+#   tools/bench_pages.sh BUILD_DIR [MIX...]
+#
+# For each mix (any mix rodgen knows; mixed, notes and elements by default)
+# at 10 MiB and 100 MiB of ROD input (bench-data/, made once, the names of
+# `make bench`): the conversion and `trepgen-html -o DIR --junit FILE` on its
+# report run in turn, RUNS pairs (3 by default), and the medians are
+# compared. Targets, each with a PASS or FAIL line:
+#   - the page step takes at most 3 times the wall time of the conversion;
+#   - its peak RSS stays under 100 MiB, and grows by less than 10 MiB from
+#     the 10 MiB run's report to the 100 MiB run's;
+#   - `--merge` over 1,000 summaries of 1 MiB runs of the first mix (about a
+#     campaign of 1 GiB of ROD input; bench-data/campaign-1000/, made once)
+#     takes under 10 s and 200 MiB.
+# The sizes of the largest page and of the page directory are printed too.
+set -euo pipefail
+
+if [[ $# -lt 1 ]]; then
+  echo "usage: $0 BUILD_DIR [MIX...]" >&2
+  exit 2
+fi
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "$1" && pwd)
+shift
+mixes=("$@")
+((${#mixes[@]})) || mixes=(mixed notes elements)
+runs=${RUNS:-3}
+trepgen=$build/trepgen
+html=$build/trepgen-html
+rodgen=$build/rodgen
+data=$root/bench-data
+export ZORVEXDIR=$build
+
+for program in "$trepgen" "$html"; do [[ -x $program ]] || { echo "bench-pages: $program not built" >&2; exit 1; }; done
+[[ -x /usr/bin/time ]] || { echo "bench-pages: /usr/bin/time missing (package time)" >&2; exit 1; }
+if [[ ! -x $rodgen || $root/tools/rodgen.cc -nt $rodgen || $root/tools/seeded_random.h -nt $rodgen ]]; then
+  g++ -O2 -std=c++20 -o "$rodgen" "$root/tools/rodgen.cc"
+fi
+mkdir -p "$data"
+work=$(mktemp -d "${TMPDIR:-/tmp}/bench-pages.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+now() { echo "${EPOCHREALTIME/[.,]/}"; }
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+seconds() { awk -v t="$1" 'BEGIN { printf "%.2f", t / 1e6 }'; }
+mib() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
+
+# The names `make bench` gives its inputs.
+rod_file() {
+  case $1 in
+    mixed) echo "$data/rod-$2.rod" ;;
+    *) echo "$data/$1-$2.rod" ;;
+  esac
+}
+options_of() { [[ $1 == elements ]] && echo -e || true; }
+
+# timed NAME COMMAND...: runs it once; appends "wall_us peak_kib" to $work/NAME.
+timed() {
+  local name=$1 start end
+  shift
+  start=$(now)
+  /usr/bin/time -f '%M' -o "$work/time" "$@" >/dev/null 2>"$work/$name.err" ||
+    { echo "bench-pages: $name failed: $(head -3 "$work/$name.err")" >&2; }
+  end=$(now)
+  echo "$((end - start)) $(tail -1 "$work/time")" >>"$work/$name"
+}
+
+verdicts=()
+for mix in "${mixes[@]}"; do
+  declare -A peak_of=()
+  failures=()
+  for size in 10m 100m; do
+    file=$(rod_file "$mix" "$size")
+    if [[ ! -s $file ]]; then
+      echo "bench-pages: generating $(basename "$file")" >&2
+      "$rodgen" --seed 1 --size "${size^^}" --mix "$mix" "$file.part"
+      mv "$file.part" "$file"
+    fi
+    read -r -a options < <(options_of "$mix") || true
+    report=$work/run.req.xml
+    rm -f "$work/conversion" "$work/pages"
+    cat "$file" >/dev/null
+    for ((i = 0; i < runs; i++)); do
+      timed conversion "$trepgen" "${options[@]}" "-o$report" "$file"
+      rm -rf "$work/html" "$work/junit.xml"
+      timed pages "$html" -o "$work/html" --junit "$work/junit.xml" "$report"
+    done
+    conversion=$(cut -d' ' -f1 "$work/conversion" | median)
+    pages=$(cut -d' ' -f1 "$work/pages" | median)
+    peak=$(cut -d' ' -f2 "$work/pages" | sort -n | tail -1)
+    peak_of[$size]=$peak
+    largest=$(find "$work/html" -name '*.html' -printf '%s\n' | sort -n | tail -1)
+    count=$(find "$work/html" -name '*.html' | wc -l)
+    ratio=$(awk -v p="$pages" -v c="$conversion" 'BEGIN { printf "%.2f", p / c }')
+    printf '%-9s %5s: report %6.1f MiB; conversion %s s; pages+JUnit %s s (%s x), peak %s MiB; %d pages, largest %.2f MiB, JUnit %.1f MiB\n' \
+      "$mix" "$size" "$(awk -v b="$(stat -c %s "$report")" 'BEGIN { print b / 1048576 }')" "$(seconds "$conversion")" \
+      "$(seconds "$pages")" "$ratio" "$(mib "$peak")" "$count" "$(awk -v b="$largest" 'BEGIN { print b / 1048576 }')" \
+      "$(awk -v b="$(stat -c %s "$work/junit.xml")" 'BEGIN { print b / 1048576 }')"
+    awk -v r="$ratio" 'BEGIN { exit !(r <= 3) }' || failures+=("$size: $ratio times the conversion")
+    ((peak < 102400)) || failures+=("$size: peak $(mib "$peak") MiB")
+    ((largest <= 4194304)) || failures+=("$size: a page of $largest bytes")
+  done
+  growth=$((peak_of[100m] - peak_of[10m]))
+  echo "$mix: peak grows by $(mib "$growth") MiB from 10 to 100 MiB of input"
+  ((growth < 10240)) || failures+=("peak grows by $(mib "$growth") MiB")
+  if ((${#failures[@]})); then
+    verdicts+=("FAIL $mix: $(IFS=';'; echo "${failures[*]}")")
+  else
+    verdicts+=("PASS $mix")
+  fi
+  unset peak_of
+done
+
+# The campaign: 1,000 runs of 1 MiB, rendered once into bench-data.
+mix=${mixes[0]}
+campaign=$data/campaign-1000-$mix
+if [[ ! -s $campaign/pages/index.html ]]; then
+  echo "bench-pages: making the campaign of 1,000 runs of 1 MiB ($mix)" >&2
+  rm -rf "$campaign"
+  mkdir -p "$campaign/rod" "$campaign/pages"
+  for ((seed = 1; seed <= 1000; seed++)); do
+    "$rodgen" --seed "$seed" --size 1M --mix "$mix" "$campaign/rod/run$seed.rod"
+  done
+  read -r -a options < <(options_of "$mix") || true
+  (cd "$campaign/rod" && "$trepgen" "${options[@]}" *.rod >/dev/null 2>&1) || true
+  "$html" -o "$campaign/pages" -- "$campaign"/rod/*.req.xml
+  rm -f "$campaign"/rod/*.rod
+fi
+rm -f "$work/merge"
+for ((i = 0; i < runs; i++)); do
+  rm -rf "$work/merged"
+  timed merge "$html" -o "$work/merged" --merge "$campaign/pages"
+done
+merge=$(cut -d' ' -f1 "$work/merge" | median)
+peak=$(cut -d' ' -f2 "$work/merge" | sort -n | tail -1)
+tests=$(grep -o 'Tests</dt><dd>[0-9]*' "$work/merged/index.html" | grep -o '[0-9]*$')
+echo "merge of 1,000 summaries ($mix, $tests tests): $(seconds "$merge") s, peak $(mib "$peak") MiB"
+if ((merge < 10000000 && peak < 204800)); then verdicts+=("PASS merge"); else verdicts+=("FAIL merge"); fi
+printf '%s\n' "${verdicts[@]}"
