@@ -67,6 +67,8 @@ constexpr std::array kLabels{
     Label{"no-report", "No report.", "Aucun rapport."},
     Label{"rendered", "Rendered by trepgen-html from the report of",
           "Rendu par trepgen-html à partir du rapport de"},
+    Label{"rendered-unnamed", "Rendered by trepgen-html from a report without a name.",
+          "Rendu par trepgen-html à partir d’un rapport sans nom."},
     Label{"overview", "Overview", "Vue d’ensemble"},
     Label{"pages", "Pages", "Pages"},
     Label{"previous", "Previous page", "Page précédente"},

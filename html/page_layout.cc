@@ -176,10 +176,15 @@ bool PageLayout::end(std::uint32_t previous, std::uint32_t next) {
     if (next != UINT32_MAX) bottom += "<a href=\"" + link(current_, next) + "\">" + std::string(label("next")) + "</a>";
     bottom += "</nav>";
   }
-  bottom += label("rendered");
-  bottom += ' ';
-  append_escaped(bottom, pages_.report_name_);
-  bottom += ".</footer></body></html>";
+  if (pages_.report_name_.empty()) {
+    bottom += label("rendered-unnamed");
+  } else {
+    bottom += label("rendered");
+    bottom += ' ';
+    append_escaped(bottom, pages_.report_name_);
+    bottom += '.';
+  }
+  bottom += "</footer></body></html>";
   put(bottom);
   bool committed = file_->commit();
   file_.reset();

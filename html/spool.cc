@@ -139,7 +139,7 @@ bool GroupedSpool::scan(const std::function<void(std::uint32_t, std::string_view
   std::string piece;
   std::string carry;
   while (at < end) {
-    std::size_t length = static_cast<std::size_t>(std::min<std::uint64_t>(end - at, 4u << 20));
+    std::size_t length = static_cast<std::size_t>(std::min<std::uint64_t>(end - at, 1u << 20));
     if (!spool_.read(at, length, piece)) return false;
     at += length;
     std::string_view rest = piece;

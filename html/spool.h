@@ -51,7 +51,7 @@ class Spool {
 // its own.
 class GroupedSpool {
  public:
-  static constexpr std::size_t kWindow = 24u << 20;
+  static constexpr std::size_t kWindow = 4u << 20;
 
   bool open(const std::string& directory) { return spool_.open(directory); }
   void append(std::uint32_t group, std::string_view record);

@@ -17,7 +17,7 @@ namespace {
 using json = nlohmann::json;
 
 // Keeps the fields it knows, at the depth it expects them, and ends the
-// parse where the test list begins.
+// parse where the lists of tests begin.
 class Reader {
  public:
   Reader(SummaryHead& head, const std::function<void(const SummaryRequirement&)>& on_requirement)
@@ -72,7 +72,7 @@ class Reader {
   }
   bool key(json::string_t& value) {
     key_ = value;
-    if (depth_ == 1 && value == "test_list") {
+    if (depth_ == 1 && value == "failed_tests") {
       reached_tests = true;
       return false;
     }
@@ -119,7 +119,7 @@ bool read_summary(const std::string& file, SummaryHead& head,
     if (fd >= 0) ::close(fd);
     return false;
   }
-  // Up to the test list only: the head and the requirements come first.
+  // Up to the lists of tests only: the head and the requirements come first.
   std::string text;
   std::string chunk(1u << 20, '\0');
   for (;;) {
@@ -128,7 +128,7 @@ bool read_summary(const std::string& file, SummaryHead& head,
     if (got <= 0) break;
     std::size_t before = text.size();
     text.append(chunk.data(), static_cast<std::size_t>(got));
-    if (text.find("\"test_list\"", before > 12 ? before - 12 : 0) != std::string::npos) break;
+    if (text.find("\"failed_tests\"", before > 16 ? before - 16 : 0) != std::string::npos) break;
   }
   ::close(fd);
   Reader reader(head, on_requirement);

@@ -1,6 +1,6 @@
 #pragma once
 // A report's summary read back for the campaign index: its head and its
-// requirements, one at a time; the list of every test is not read.
+// requirements, one at a time; the lists of tests are not read.
 
 #include <cstdint>
 #include <functional>

@@ -77,7 +77,7 @@ TEST_F(SummaryTest, ANonSummaryIsRefused) {
   struct Case {
     const char* name;
     const char* text;
-  } cases[] = {{"other.summary.json", R"({"format": "something else", "test_list": []})"},
+  } cases[] = {{"other.summary.json", R"({"format": "something else", "failed_tests": []})"},
                {"cut.summary.json", R"({"format": "trepgen-html summary 1", "tests": 3)"},
                {"text.summary.json", "not json"}};
   for (const Case& c : cases) {

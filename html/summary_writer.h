@@ -2,10 +2,10 @@
 // The summary of one report (PAGE.summary.json beside its page): what the
 // campaign index needs, read back without the report, and what a later
 // comparison of two campaigns needs: the report's name, label, page and
-// status; its counts; its failed tests; each requirement with its status
-// and its numbers of covering and failing tests; then every test with its
-// service and status, last, so that a reader wanting only the head stops
-// early. The fields are described in trepgen-html(1).
+// status; its counts; each requirement with its status
+// and its numbers of covering and failing tests; then, last, the failed
+// tests and every test with its service and status, so that a reader
+// wanting only the head and the requirements stops early. The fields are described in trepgen-html(1).
 
 #include <cstdint>
 #include <functional>

@@ -12,9 +12,10 @@
 #   - the page step takes at most 3 times the wall time of the conversion;
 #   - its peak RSS stays under 100 MiB, and grows by less than 10 MiB from
 #     the 10 MiB run's report to the 100 MiB run's;
-#   - `--merge` over 1,000 summaries of 1 MiB runs of the first mix (about a
-#     campaign of 1 GiB of ROD input; bench-data/campaign-1000/, made once)
-#     takes under 10 s and 200 MiB.
+#   - `--merge` over 1,000 summaries of 1 MiB runs (about a campaign of
+#     1 GiB of ROD input; bench-data/campaign-1000-MIX/, made once) takes
+#     under 10 s and 200 MiB. The mix is CAMPAIGN_MIX, notes by default: the
+#     most tests per byte.
 # The sizes of the largest page and of the page directory are printed too.
 set -euo pipefail
 
@@ -55,7 +56,7 @@ rod_file() {
     *) echo "$data/$1-$2.rod" ;;
   esac
 }
-options_of() { [[ $1 == elements ]] && echo -e || true; }
+options_of() { if [[ $1 == elements ]]; then printf '%s\n' -e; else echo; fi; }
 
 # timed NAME COMMAND...: runs it once; appends "wall_us peak_kib" to $work/NAME.
 timed() {
@@ -115,7 +116,7 @@ for mix in "${mixes[@]}"; do
 done
 
 # The campaign: 1,000 runs of 1 MiB, rendered once into bench-data.
-mix=${mixes[0]}
+mix=${CAMPAIGN_MIX:-notes}
 campaign=$data/campaign-1000-$mix
 if [[ ! -s $campaign/pages/index.html ]]; then
   echo "bench-pages: making the campaign of 1,000 runs of 1 MiB ($mix)" >&2
