@@ -12,7 +12,8 @@
 namespace html {
 namespace {
 
-constexpr std::size_t kBuffer = 1u << 20;
+constexpr std::size_t kBuffer = 256u << 10;
+constexpr std::size_t kScanPiece = 1u << 20;
 
 }  // namespace
 
@@ -134,31 +135,32 @@ void GroupedSpool::append(std::uint32_t group, std::string_view record) {
 }
 
 bool GroupedSpool::scan(const std::function<void(std::uint32_t, std::string_view)>& on_record) {
+  // Pieces start at a record: a record cut by the end of a piece is read
+  // again at the start of the next, so nothing is copied twice.
   std::uint64_t end = spool_.size();
   std::uint64_t at = 0;
+  std::size_t want = kScanPiece;
   std::string piece;
-  std::string carry;
   while (at < end) {
-    std::size_t length = static_cast<std::size_t>(std::min<std::uint64_t>(end - at, 1u << 20));
+    std::size_t length = static_cast<std::size_t>(std::min<std::uint64_t>(end - at, want));
     if (!spool_.read(at, length, piece)) return false;
-    at += length;
     std::string_view rest = piece;
-    if (!carry.empty()) {
-      carry.append(rest);
-      piece.swap(carry);
-      carry.clear();
-      rest = piece;
-    }
     while (rest.size() >= 8) {
       std::uint32_t head[2];
       std::memcpy(head, rest.data(), sizeof head);
-      if (rest.size() < 8 + static_cast<std::size_t>(head[1])) break;
+      if (rest.size() < 8 + static_cast<std::size_t>(head[1])) {
+        want = std::max(kScanPiece, 8 + static_cast<std::size_t>(head[1]));
+        break;
+      }
       on_record(head[0], rest.substr(8, head[1]));
       rest.remove_prefix(8 + head[1]);
     }
-    carry.assign(rest);
+    std::size_t consumed = piece.size() - rest.size();
+    if (consumed == 0 && length == end - at) return false;  // a record cut short
+    if (consumed > 0) want = kScanPiece;
+    at += consumed;
   }
-  return carry.empty();
+  return true;
 }
 
 bool GroupedSpool::read(const std::vector<std::uint32_t>& order,
