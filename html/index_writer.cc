@@ -21,14 +21,6 @@ namespace {
 constexpr std::uint64_t kInlineTrace = 2u << 20;
 constexpr std::uint64_t kTraceBudget = kPageLimit - (96u << 10);
 
-void put_head_cells(std::string& out, std::string_view label_text, std::string_view key) {
-  out += "<th";
-  if (key == "num") out += " class=\"num\"";
-  out += ">";
-  out += label_text;
-  out += "</th>";
-}
-
 }  // namespace
 
 IndexWriter::IndexWriter(std::string directory) : directory_(std::move(directory)) {}
@@ -142,13 +134,7 @@ bool IndexWriter::write() {
     out += label("index");
     out += "</h1>";
   };
-  auto trace_head = [&](std::string& out) {
-    out += "<div class=\"scroll\"><table class=\"grid trace\"><thead><tr>";
-    put_head_cells(out, label("requirement"), "");
-    put_head_cells(out, label("status"), "");
-    put_head_cells(out, label("covered-by"), "");
-    out += "</tr></thead><tbody>";
-  };
+  auto trace_head = [&](std::string& out) { append_table_head(out, "trace", {"requirement", "status", "covered-by"}); };
 
   // Traceability pages first, when the rows are too many for the index.
   bool ok = true;
@@ -237,12 +223,8 @@ bool IndexWriter::write() {
   std::string out;
   page_top(out, "");
   out += "<dl class=\"figures\">";
-  auto figure = [&](const char* css, std::string_view key, const std::string& value) {
-    out += css[0] != '\0' ? "<div class=\"" + std::string(css) + "\"><dt>" : std::string("<div><dt>");
-    out += label(key);
-    out += "</dt><dd>";
-    out += value;
-    out += "</dd></div>";
+  auto figure = [&](std::string_view css, std::string_view key, const std::string& value) {
+    append_figure(out, css, key, value);
   };
   figure("", "reports", std::to_string(reports_));
   figure("", "tests", std::to_string(tests_));
@@ -259,14 +241,7 @@ bool IndexWriter::write() {
   out += label("reports");
   out += "</h2>";
   if (reports_ > 0) {
-    out += "<div class=\"scroll\"><table class=\"grid reports\"><thead><tr>";
-    put_head_cells(out, label("report-column"), "");
-    put_head_cells(out, label("status"), "");
-    put_head_cells(out, label("tests"), "num");
-    put_head_cells(out, label("passed"), "num");
-    put_head_cells(out, label("failed"), "num");
-    put_head_cells(out, label("pass-rate"), "");
-    out += "</tr></thead><tbody>";
+    append_table_head(out, "reports", {"report-column", "status", "#tests", "#passed", "#failed", "pass-rate"});
     index.write(out);
     index.write(rows_);
     out = "</tbody><tfoot><tr class=\"total\"><th>";
@@ -278,17 +253,13 @@ bool IndexWriter::write() {
     out += bar;
     out += "</td></tr></tfoot></table></div>";
   } else {
-    out += "<p class=\"none\">";
-    out += label("no-report");
-    out += "</p>";
+    append_none(out, "no-report");
   }
   out += "</section><section id=\"traceability\"><h2>";
   out += label("traceability");
   out += "</h2>";
   if (entries_.empty()) {
-    out += "<p class=\"none\">";
-    out += label("no-requirement");
-    out += "</p>";
+    append_none(out, "no-requirement");
   } else if (paged) {
     out += "<ul class=\"pages\">";
     for (const auto& [file, range] : trace_pages) {

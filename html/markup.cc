@@ -202,6 +202,33 @@ void append_requirement_id(std::string& out, std::string_view name) {
   }
 }
 
+void append_table_head(std::string& out, std::string_view table_class, std::initializer_list<std::string_view> keys) {
+  out += "<div class=\"scroll\"><table class=\"grid ";
+  out += table_class;
+  out += "\"><thead><tr>";
+  for (std::string_view key : keys) {
+    bool number = key.starts_with('#');
+    out += number ? "<th class=\"num\">" : "<th>";
+    out += label(number ? key.substr(1) : key);
+    out += "</th>";
+  }
+  out += "</tr></thead><tbody>";
+}
+
+void append_none(std::string& out, std::string_view key) {
+  out += "<p class=\"none\">";
+  out += label(key);
+  out += "</p>";
+}
+
+void append_figure(std::string& out, std::string_view css, std::string_view key, std::string_view value) {
+  out += css.empty() ? "<div><dt>" : "<div class=\"" + std::string(css) + "\"><dt>";
+  out += label(key);
+  out += "</dt><dd>";
+  out += value;
+  out += "</dd></div>";
+}
+
 void append_page_head(std::string& out, std::string_view title) {
   out += "<!DOCTYPE html>\n<html lang=\"";
   out += french() ? "fr" : "en";

@@ -5,6 +5,7 @@
 // that link into a report page.
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -41,6 +42,16 @@ std::string percent_text(double part, double whole);
 
 // "r-NAME" with white space made '_': HTML ids hold no white space.
 void append_requirement_id(std::string& out, std::string_view name);
+
+// <div class="scroll"><table class="grid CLASS"><thead>...<tbody>: one
+// column per label key; a key written "#key" is a column of numbers.
+void append_table_head(std::string& out, std::string_view table_class, std::initializer_list<std::string_view> keys);
+
+// <p class="none">LABEL</p>: what a section says when it has nothing.
+void append_none(std::string& out, std::string_view key);
+
+// One of the key figures at the top of a page: <div class="CSS"><dt>...
+void append_figure(std::string& out, std::string_view css, std::string_view key, std::string_view value);
 
 // The document's opening, up to and including <body>.
 void append_page_head(std::string& out, std::string_view title);

@@ -17,6 +17,12 @@ namespace fs = std::filesystem;
 namespace html {
 namespace {
 
+std::string none(std::string_view key) {
+  std::string out;
+  append_none(out, key);
+  return out;
+}
+
 constexpr std::size_t kMarkSize = 6;
 // Room left for the top and bottom of a page.
 constexpr std::uint64_t kBudget = kPageLimit - (96u << 10);
@@ -225,12 +231,8 @@ void PageLayout::top(bool overview) {
     append_escaped(out, p.run_date_);
   }
   out += "</p><dl class=\"figures\">";
-  auto figure = [&](const char* css, std::string_view key, const std::string& value) {
-    out += css[0] != '\0' ? "<div class=\"" + std::string(css) + "\"><dt>" : std::string("<div><dt>");
-    out += label(key);
-    out += "</dt><dd>";
-    out += value;
-    out += "</dd></div>";
+  auto figure = [&](std::string_view css, std::string_view key, const std::string& value) {
+    append_figure(out, css, key, value);
   };
   std::uint32_t failing_requirements = 0;
   for (const auto& requirement : p.requirements_) failing_requirements += requirement.ko ? 1 : 0;
@@ -257,54 +259,28 @@ void PageLayout::top(bool overview) {
 }
 
 void PageLayout::failed_head() {
-  std::string out = "<div class=\"scroll\"><table class=\"grid failed\"><thead><tr>";
-  for (const char* key : {"service", "test", "failed-elements", "requirements"}) {
-    out += "<th>";
-    out += label(key);
-    out += "</th>";
-  }
-  out += "</tr></thead><tbody>";
+  std::string out;
+  append_table_head(out, "failed", {"service", "test", "failed-elements", "requirements"});
   put(out);
 }
 
 void PageLayout::requirements_head() {
-  std::string out = "<div class=\"scroll\"><table class=\"grid reqindex\"><thead><tr>";
-  for (const char* key : {"requirement", "status", "covered-by"}) {
-    out += "<th>";
-    out += label(key);
-    out += "</th>";
-  }
-  out += "</tr></thead><tbody>";
+  std::string out;
+  append_table_head(out, "reqindex", {"requirement", "status", "covered-by"});
   put(out);
 }
 
 void PageLayout::listings_head() {
   std::string out = "<h3>";
   out += label("per-listing");
-  out += "</h3><div class=\"scroll\"><table class=\"grid listings\"><thead><tr><th>";
-  out += label("measured-in");
-  out += "</th><th>";
-  out += label("module");
-  out += "</th><th class=\"num\">";
-  out += label("covered");
-  out += "</th><th>";
-  out += label("coverage");
-  out += "</th></tr></thead><tbody>";
+  out += "</h3>";
+  append_table_head(out, "listings", {"measured-in", "module", "#covered", "coverage"});
   put(out);
 }
 
 void PageLayout::services_table_head() {
-  std::string out = "<div class=\"scroll\"><table class=\"grid services\"><thead><tr><th>";
-  out += label("service");
-  out += "</th><th>";
-  out += label("status");
-  out += "</th><th class=\"num\">";
-  out += label("tests");
-  out += "</th><th class=\"num\">";
-  out += label("passed");
-  out += "</th><th class=\"num\">";
-  out += label("failed");
-  out += "</th></tr></thead><tbody>";
+  std::string out;
+  append_table_head(out, "services", {"service", "status", "#tests", "#passed", "#failed"});
   put(out);
 }
 
@@ -432,15 +408,8 @@ std::uint32_t PageLayout::paged_rows(CutSpool& spool, std::string_view prefix, s
 void PageLayout::modules_table() {
   std::string out = "<h3>";
   out += label("per-module");
-  out += "</h3><div class=\"scroll\"><table class=\"grid modules\"><thead><tr><th>";
-  out += label("module");
-  out += "</th><th class=\"num\">";
-  out += label("listings");
-  out += "</th><th class=\"num\">";
-  out += label("covered");
-  out += "</th><th>";
-  out += label("coverage");
-  out += "</th></tr></thead><tbody>";
+  out += "</h3>";
+  append_table_head(out, "modules", {"module", "#listings", "#covered", "coverage"});
   for (const auto& [name, module] : pages_.modules_) {
     out += "<tr><th><code>";
     append_escaped(out, name);
@@ -469,9 +438,7 @@ void PageLayout::run_information() {
     }
     out += "</table>";
   } else {
-    out += "<p class=\"none\">";
-    out += label("no-identification");
-    out += "</p>";
+    append_none(out, "no-identification");
   }
   out += "</div><div><h3>";
   out += label("environment");
@@ -498,11 +465,7 @@ void PageLayout::run_information() {
     out += p.typed_entries_;
     out += "</tbody></table>";
   }
-  if (p.environment_.empty() && p.typed_entries_.empty()) {
-    out += "<p class=\"none\">";
-    out += label("no-environment");
-    out += "</p>";
-  }
+  if (p.environment_.empty() && p.typed_entries_.empty()) append_none(out, "no-environment");
   out += "</div></div>";
   put(out);
   if (p.run_has_notes_) {
@@ -528,14 +491,14 @@ bool PageLayout::write_single() {
     put_spool(pages_.failed_table_.spool, 0, pages_.failed_table_.spool.size());
     put("</tbody></table></div>");
   } else {
-    put("<p class=\"none\">" + std::string(label("no-failed-test")) + "</p>");
+    put(none("no-failed-test"));
   }
   put("</section><section id=\"services\"><h2>");
   put(label("services"));
   put("</h2>");
   put_spool(pages_.services_ko_.spool, 0, pages_.services_ko_.spool.size());
   put_spool(pages_.services_ok_.spool, 0, pages_.services_ok_.spool.size());
-  if (pages_.services_ == 0) put("<p class=\"none\">" + std::string(label("no-service")) + "</p>");
+  if (pages_.services_ == 0) put(none("no-service"));
   put("</section><section id=\"requirements\"><h2>");
   put(label("requirements"));
   put("</h2>");
@@ -544,7 +507,7 @@ bool PageLayout::write_single() {
     requirement_rows(false);
     put("</tbody></table></div>");
   } else {
-    put("<p class=\"none\">" + std::string(label("no-requirement")) + "</p>");
+    put(none("no-requirement"));
   }
   put("</section><section id=\"coverage\"><h2>");
   put(label("coverage"));
@@ -555,7 +518,7 @@ bool PageLayout::write_single() {
     put_spool(pages_.listings_.spool, 0, pages_.listings_.spool.size());
     put("</tbody></table></div>");
   } else {
-    put("<p class=\"none\">" + std::string(label("no-coverage")) + "</p>");
+    put(none("no-coverage"));
   }
   put("</section>");
   run_information();
@@ -689,7 +652,7 @@ bool PageLayout::write_split() {
     put_spool(pages_.failed_table_.spool, 0, until);
     put("</tbody></table></div>");
   } else {
-    put("<p class=\"none\">" + std::string(label("no-failed-test")) + "</p>");
+    put(none("no-failed-test"));
   }
   put("</section><section id=\"services\"><h2>");
   put(label("services"));
@@ -707,15 +670,15 @@ bool PageLayout::write_split() {
     if (all) until = pages_.service_rows_table_.spool.size();
     put_spool(pages_.service_rows_table_.spool, 0, until);
     put("</tbody></table></div>");
-    if (!all) put("<p class=\"none\">" + std::string(label("more-services")) + "</p>");
+    if (!all) put(none("more-services"));
   } else {
-    put("<p class=\"none\">" + std::string(label("no-service")) + "</p>");
+    put(none("no-service"));
   }
   put("</section><section id=\"requirements\"><h2>");
   put(label("requirements"));
   put("</h2>");
   if (pages_.requirements_.empty()) {
-    put("<p class=\"none\">" + std::string(label("no-requirement")) + "</p>");
+    put(none("no-requirement"));
   } else if (requirements_inline) {
     requirements_head();
     requirement_rows(false);
@@ -737,7 +700,7 @@ bool PageLayout::write_split() {
       page_links(first_listing_page, listing_pages);
     }
   } else {
-    put("<p class=\"none\">" + std::string(label("no-coverage")) + "</p>");
+    put(none("no-coverage"));
   }
   put("</section>");
   run_information();

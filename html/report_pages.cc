@@ -71,6 +71,21 @@ void ReportPages::close_tests() {
   tests_open_ = false;
 }
 
+void ReportPages::append_service_link(std::string& out, std::uint32_t service, std::uint32_t test,
+                                      std::string_view text, std::uint64_t& count) {
+  out += "<a href=\"";
+  append_marker(out, 'S', service, count);
+  out += "#s";
+  append_number(out, service);
+  if (test != 0) {
+    out += "-t";
+    append_number(out, test);
+  }
+  out += "\">";
+  append_escaped(out, text);
+  out += "</a>";
+}
+
 void ReportPages::append_holder_link(std::string& out, const Holder& holder, bool ko, std::uint64_t& count) {
   out += ko ? "<a class=\"ko\" href=\"" : "<a href=\"";
   if (holder.level == Level::kRun) {
@@ -366,15 +381,9 @@ void ReportPages::test_end(const Service& service, const Test& test) {
   (service_parts_.back().ko ? services_ko_ : services_ok_).may_cut();
   if (!test_failed_) return;
   ++service_failed_;
-  service_rows_ += "<td class=\"test\"><a href=\"";
-  append_marker(service_rows_, 'S', service.number, service_row_markers_);
-  service_rows_ += "#s";
-  append_number(service_rows_, service.number);
-  service_rows_ += "-t";
-  append_number(service_rows_, test.number);
-  service_rows_ += "\">";
-  append_escaped(service_rows_, test.name);
-  service_rows_ += "</a></td><td>";
+  service_rows_ += "<td class=\"test\">";
+  append_service_link(service_rows_, service.number, test.number, test.name, service_row_markers_);
+  service_rows_ += "</td><td>";
   service_rows_ += test_failed_elements_;
   service_rows_ += "</td><td>";
   service_rows_ += test_requirements_;
@@ -404,13 +413,9 @@ void ReportPages::service_end(const Service& service) {
     if (row == 0) {
       head += "<td class=\"svc\"";
       if (service_failed_ > 1) head += " rowspan=\"" + std::to_string(service_failed_) + "\"";
-      head += "><a href=\"";
-      append_marker(head, 'S', service.number, markers_before);
-      head += "#s";
-      append_number(head, service.number);
-      head += "\">";
-      append_escaped(head, service.name);
-      head += "</a></td>";
+      head += ">";
+      append_service_link(head, service.number, 0, service.name, markers_before);
+      head += "</td>";
     }
     failed_table_.spool.append(head);
     failed_table_.spool.append(std::string_view(service_rows_).substr(begin, service_row_ends_[row] - begin));
@@ -425,13 +430,9 @@ void ReportPages::service_end(const Service& service) {
   }
   service_rows_.clear();
 
-  std::string row = "<tr><td><a href=\"";
-  append_marker(row, 'S', service.number, service_rows_table_.markers);
-  row += "#s";
-  append_number(row, service.number);
-  row += "\">";
-  append_escaped(row, service.name);
-  row += "</a></td><td>";
+  std::string row = "<tr><td>";
+  append_service_link(row, service.number, 0, service.name, service_rows_table_.markers);
+  row += "</td><td>";
   append_badge(row, service.status);
   row += "</td><td class=\"num\">";
   append_number(row, service.tests);

@@ -97,6 +97,9 @@ class ReportPages : public ReportEvents {
   void close_elements();
   void close_tests();
   void append_marker(std::string& out, char kind, std::uint32_t number, std::uint64_t& count);
+  // <a href="(page of the service)#sN[-tM]">TEXT</a>; no test when 0.
+  void append_service_link(std::string& out, std::uint32_t service, std::uint32_t test, std::string_view text,
+                           std::uint64_t& count);
   void append_holder_link(std::string& out, const Holder& holder, bool ko, std::uint64_t& count);
   void append_coverage_table(std::string& out, const Listing& listing);
 
