@@ -81,6 +81,12 @@ class PageLayout {
                            void (PageLayout::*head)(), std::uint32_t& count);
   void run_information();
   void modules_table();
+  // Pages that hold a section instead of the overview; none when count is 0.
+  struct Elsewhere {
+    std::uint32_t first = 0, count = 0;
+  };
+  void last_sections(Elsewhere requirements, Elsewhere listings);
+  void page_links(std::uint32_t first, std::uint32_t count);
 
   ReportPages& pages_;
   std::vector<std::string> names_;  // relative to the output directory
@@ -502,27 +508,7 @@ bool PageLayout::write_single() {
   put("</section><section id=\"requirements\"><h2>");
   put(label("requirements"));
   put("</h2>");
-  if (!pages_.requirements_.empty()) {
-    requirements_head();
-    requirement_rows(false);
-    put("</tbody></table></div>");
-  } else {
-    put(none("no-requirement"));
-  }
-  put("</section><section id=\"coverage\"><h2>");
-  put(label("coverage"));
-  put("</h2>");
-  if (!pages_.modules_.empty()) {
-    modules_table();
-    listings_head();
-    put_spool(pages_.listings_.spool, 0, pages_.listings_.spool.size());
-    put("</tbody></table></div>");
-  } else {
-    put(none("no-coverage"));
-  }
-  put("</section>");
-  run_information();
-  end(UINT32_MAX, UINT32_MAX);
+  last_sections(Elsewhere{}, Elsewhere{});
   return ok_;
 }
 
@@ -631,14 +617,6 @@ bool PageLayout::write_split() {
   // The overview.
   if (!begin(0, {})) return false;
   top(true);
-  auto page_links = [&](std::uint32_t first, std::uint32_t count) {
-    std::string out = "<p class=\"pages\">" + std::string(label("pages")) + ":";
-    for (std::uint32_t at = 0; at < count; ++at) {
-      out += " <a href=\"" + link(0, first + at) + "\">" + std::to_string(at + 1) + "</a>";
-    }
-    out += "</p>";
-    put(out);
-  };
   put("<section id=\"failed\"><h2>");
   put(label("failed-tests"));
   put(" (" + std::to_string(pages_.failed_rows_) + ")</h2>");
@@ -677,27 +655,36 @@ bool PageLayout::write_split() {
   put("</section><section id=\"requirements\"><h2>");
   put(label("requirements"));
   put("</h2>");
+  last_sections(requirements_inline ? Elsewhere{} : Elsewhere{first_requirement_page, requirement_pages},
+                listings_inline ? Elsewhere{} : Elsewhere{first_listing_page, listing_pages});
+  return ok_;
+}
+
+// The requirements, the coverage and the run information, which end the
+// overview (or the only page); requirements and listings that went to
+// pages of their own are links to those pages.
+void PageLayout::last_sections(Elsewhere requirements, Elsewhere listings) {
   if (pages_.requirements_.empty()) {
     put(none("no-requirement"));
-  } else if (requirements_inline) {
+  } else if (requirements.count == 0) {
     requirements_head();
     requirement_rows(false);
     put("</tbody></table></div>");
   } else {
-    page_links(first_requirement_page, requirement_pages);
+    page_links(requirements.first, requirements.count);
   }
   put("</section><section id=\"coverage\"><h2>");
   put(label("coverage"));
   put("</h2>");
   if (!pages_.modules_.empty()) {
     modules_table();
-    if (listings_inline) {
+    if (listings.count == 0) {
       listings_head();
       put_spool(pages_.listings_.spool, 0, pages_.listings_.spool.size());
       put("</tbody></table></div>");
     } else {
       put("<h3>" + std::string(label("per-listing")) + "</h3>");
-      page_links(first_listing_page, listing_pages);
+      page_links(listings.first, listings.count);
     }
   } else {
     put(none("no-coverage"));
@@ -705,7 +692,15 @@ bool PageLayout::write_split() {
   put("</section>");
   run_information();
   end(UINT32_MAX, UINT32_MAX);
-  return ok_;
+}
+
+void PageLayout::page_links(std::uint32_t first, std::uint32_t count) {
+  std::string out = "<p class=\"pages\">" + std::string(label("pages")) + ":";
+  for (std::uint32_t at = 0; at < count; ++at) {
+    out += " <a href=\"" + link(0, first + at) + "\">" + std::to_string(at + 1) + "</a>";
+  }
+  out += "</p>";
+  put(out);
 }
 
 bool PageLayout::write() {
