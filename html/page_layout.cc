@@ -214,7 +214,18 @@ void PageLayout::top(bool overview) {
   append_escaped(out, p.report_name_);
   out += "</span></h1>";
   if (!overview) {
-    out += "<nav><a href=\"" + link(current_, 0) + "\">" + std::string(label("overview")) + "</a></nav></header><main>";
+    // The neighbours in the same series of pages (services-1, services-2...),
+    // as far as they are known when the page starts; the foot of the page
+    // always names both.
+    auto series = [&](std::uint32_t page) { return names_[page].substr(0, names_[page].rfind('-')); };
+    out += "<nav><a href=\"" + link(current_, 0) + "\">" + std::string(label("overview")) + "</a>";
+    if (current_ > 1 && series(current_ - 1) == series(current_)) {
+      out += "<a href=\"" + link(current_, current_ - 1) + "\">" + std::string(label("previous")) + "</a>";
+    }
+    if (current_ + 1 < names_.size() && series(current_ + 1) == series(current_)) {
+      out += "<a href=\"" + link(current_, current_ + 1) + "\">" + std::string(label("next")) + "</a>";
+    }
+    out += "</nav></header><main>";
     put(out);
     return;
   }
