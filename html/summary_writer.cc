@@ -52,16 +52,47 @@ void SummaryWriter::requirement(const Holder& holder, const Requirement& require
   if (added) requirement_order_.push_back(entry->first);
   RequirementCount& count = entry->second;
   if (requirement.status != "OK") count.ko = true;
-  // A test covers a requirement named on it or on one of its elements;
-  // counted once per test.
-  if ((holder.level == Level::kTest || holder.level == Level::kElement) && count.last_test != test_sequence_) {
+  // A test covers a requirement named on it, on one of its elements, on
+  // its service or on the run; each test counted once.
+  if (holder.level == Level::kRun) {
+    count.on_run = true;
+  } else if (holder.level == Level::kService) {
+    if (count.service != service_sequence_) {
+      count.service = service_sequence_;
+      count.tests_in_service = count.failed_in_service = 0;
+    }
+    if (!count.on_service) service_requirements_.push_back(&count);
+    count.on_service = true;
+  } else if (count.last_test != test_sequence_) {
     count.last_test = test_sequence_;
+    if (count.service != service_sequence_) {
+      count.service = service_sequence_;
+      count.tests_in_service = count.failed_in_service = 0;
+      count.on_service = false;
+    }
+    ++count.tests_in_service;
     ++count.covering;
-    if (test_failed_) ++count.failing;
+    if (test_failed_) {
+      ++count.failed_in_service;
+      ++count.failing;
+    }
   }
 }
 
+void SummaryWriter::service_end(const Service&) {
+  // The tests of the service that did not name the service's requirements
+  // themselves.
+  for (RequirementCount* count : service_requirements_) {
+    count->covering += service_tests_ - count->tests_in_service;
+    count->failing += service_failed_ - count->failed_in_service;
+    count->on_service = false;
+  }
+  service_requirements_.clear();
+}
+
 void SummaryWriter::service_start(const Service& service) {
+  ++service_sequence_;
+  service_tests_ = service_failed_ = 0;
   ++services_;
   if (service.status == "KO") ++failing_services_;
   tests_ += service.tests;
@@ -91,7 +122,9 @@ void SummaryWriter::test_end(const Service& service, const Test& test) {
   line += ']';
   test_list_.append(line);
   ++tests_found_;
+  ++service_tests_;
   if (!test_failed_) return;
+  ++service_failed_;
   line = failed_found_ == 0 ? "\n  {\"service\":" : ",\n  {\"service\":";
   append_json_string(line, service.name);
   line += ",\"test\":";
@@ -134,11 +167,14 @@ bool SummaryWriter::commit(const Identity& identity,
   bool first = true;
   for (const std::string& name : requirement_order_) {
     const RequirementCount& count = requirements_.at(name);
+    // A requirement of the run is covered by every test of it.
+    std::int64_t covering = count.on_run ? tests_found_ : count.covering;
+    std::int64_t failing = count.on_run ? failed_found_ : count.failing;
     out += first ? "\n  {\"name\":" : ",\n  {\"name\":";
     first = false;
     append_json_string(out, name);
     out += count.ko ? ",\"status\":\"KO\"" : ",\"status\":\"OK\"";
-    out += ",\"covering\":" + std::to_string(count.covering) + ",\"failing\":" + std::to_string(count.failing) +
+    out += ",\"covering\":" + std::to_string(covering) + ",\"failing\":" + std::to_string(failing) +
            ",\"page\":";
     append_json_string(out, requirement_page ? requirement_page(name) : identity.page);
     out += '}';

@@ -34,7 +34,7 @@ class SummaryWriter : public ReportEvents {
   void requirement(const Holder& holder, const Requirement& requirement) override;
   void listing(const Holder&, const Listing&) override {}
   void service_start(const Service& service) override;
-  void service_end(const Service&) override {}
+  void service_end(const Service&) override;
   void test_start(const Service& service, const Test& test) override;
   void test_end(const Service& service, const Test& test) override;
   void element(const Holder& holder, std::string_view status) override;
@@ -55,8 +55,13 @@ class SummaryWriter : public ReportEvents {
  private:
   struct RequirementCount {
     bool ko = false;
+    bool on_run = false, on_service = false;
     std::int64_t covering = 0, failing = 0;
     std::uint64_t last_test = 0;
+    // Within the service being read: which one, and how many of its tests
+    // (failed ones) were counted already for naming it themselves.
+    std::uint64_t service = 0;
+    std::int64_t tests_in_service = 0, failed_in_service = 0;
   };
   std::string file_, directory_;
   std::string status_, name_;
@@ -65,7 +70,9 @@ class SummaryWriter : public ReportEvents {
   std::unordered_map<std::string, RequirementCount> requirements_;
   std::vector<std::string> requirement_order_;
   Spool test_list_, failed_list_;
-  std::uint64_t test_sequence_ = 0;
+  std::uint64_t test_sequence_ = 0, service_sequence_ = 0;
+  std::int64_t service_tests_ = 0, service_failed_ = 0;
+  std::vector<RequirementCount*> service_requirements_;  // named on the current service
   bool test_failed_ = false;
   std::string failed_elements_;
 };
