@@ -11,7 +11,8 @@
 #  4. a generated run of 400 services and 9,000 tests: its failed tests stand
 #     in the first screen and its page weighs less than half of the page of
 #     the earlier style sheet (reports/testdata/legacy_report.xsl);
-#  5. the example and the large run in a 480-pixel screen: no wider than it.
+#  5. the example, the large run and the overview and a service page of a
+#     report too large for one page in a 480-pixel screen: no wider than it.
 # Screenshots are left in OUTPUT_DIR; the figures are printed.
 # Usage: browser_check.sh BUILD_DIR SOURCE_DIR OUTPUT_DIR
 set -euo pipefail
@@ -159,10 +160,16 @@ fi
 ((new_bytes * 2 < old_bytes)) || fail "page of $new_bytes bytes is not under half of $old_bytes"
 
 # 5. At 480 pixels nothing is wider than the screen: wide tables scroll in
-# their own box, long names wrap.
-for page in stack.expected.html campaign.html; do
-  dom "narrow_$page" "$base/measure.html?page=$page&width=480" --virtual-time-budget=60000
-  narrow=$(grep -o 'width=[0-9][0-9]*' "$work/narrow_$page.html" | head -1)
+# their own box, long names wrap; so too the overview and a service page of
+# a report too large for one page.
+python3 "$source_dir/reports/large_run.py" --services 2000 --tests 40000 --seed 5 "$work/big.rod"
+(cd "$work" && ZORVEXDIR=$build "$build/trepgen" -e big.rod)
+"$build/trepgen-html" -o "$work/serve" "$work/big.req.xml"
+[[ -s "$work/serve/big.pages/services-1.html" ]] || fail "the large report was not split into pages"
+for page in stack.expected.html campaign.html big.html big.pages/services-1.html; do
+  name=narrow_${page//\//_}
+  dom "$name" "$base/measure.html?page=$page&width=480" --virtual-time-budget=60000
+  narrow=$(grep -o 'width=[0-9][0-9]*' "$work/$name.html" | head -1)
   [[ "$narrow" == "width=480" ]] || fail "$page is ${narrow:-not measured} pixels wide in a 480-pixel screen"
 done
 
