@@ -20,57 +20,116 @@ namespace {
 // The index keeps this much traceability on its own page at most.
 constexpr std::uint64_t kInlineTrace = 2u << 20;
 constexpr std::uint64_t kTraceBudget = kPageLimit - (96u << 10);
+// And this much of the reports table.
+constexpr std::uint64_t kInlineRows = 1u << 20;
+constexpr std::uint64_t kRowCutSpacing = 64u << 10;
+
+// Links in rows and traceability records start with kFromIndex, which is
+// nothing on the index and "../" on the pages in index.pages/.
+constexpr char kFromIndex = '\x01';
+
+std::string expanded(std::string_view text, std::string_view prefix) {
+  std::string out;
+  out.reserve(text.size() + 64);
+  std::size_t run = 0;
+  for (std::size_t at = text.find(kFromIndex); at != std::string_view::npos; at = text.find(kFromIndex, run)) {
+    out.append(text.substr(run, at - run));
+    out.append(prefix);
+    run = at + 1;
+  }
+  out.append(text.substr(run));
+  return out;
+}
+std::string on_index(std::string_view text) { return expanded(text, ""); }
+std::string from_pages(std::string_view text) { return expanded(text, "../"); }
+
+// The head of an index page, up to the end of its h1.
+void index_top(std::string& out, const std::string& status, const std::string& css) {
+  out.clear();
+  append_page_head(out, label("index"));
+  if (!css.empty()) {
+    std::size_t at = out.find("href=\"testreq_report.css\"");
+    out.replace(at, 25, "href=\"" + css + "\"");
+  }
+  out += "<header class=\"top\"><h1>";
+  append_badge(out, status);
+  out += ' ';
+  out += label("index");
+  out += "</h1>";
+}
+
+// The foot of a page in index.pages/: links to the index and to the pages
+// before and after it in its series.
+std::string series_foot(const std::vector<std::string>& files, std::size_t at) {
+  auto name = [&](std::size_t page) { return uri_escaped(files[page].substr(files[page].rfind('/') + 1)); };
+  std::string out = "</main><footer><nav class=\"pages\"><a href=\"../index.html\">";
+  out += label("index");
+  out += "</a>";
+  if (at > 0) out += "<a href=\"" + name(at - 1) + "\">" + std::string(label("previous")) + "</a>";
+  if (at + 1 < files.size()) out += "<a href=\"" + name(at + 1) + "\">" + std::string(label("next")) + "</a>";
+  out += "</nav></footer></body></html>";
+  return out;
+}
 
 }  // namespace
 
 IndexWriter::IndexWriter(std::string directory) : directory_(std::move(directory)) {}
 
-bool IndexWriter::open() { return trace_.open(directory_); }
+bool IndexWriter::open() { return trace_.open(directory_) && rows_.open(directory_); }
+
+void IndexWriter::append_row() {
+  rows_.append(row_);
+  std::uint64_t last = row_cuts_.empty() ? 0 : row_cuts_.back();
+  if (rows_.size() - last >= kRowCutSpacing) row_cuts_.push_back(rows_.size());
+}
 
 void IndexWriter::add_row(const SummaryHead& head, const std::string& to_pages) {
   ++reports_;
-  std::string page_link = to_pages + uri_escaped(head.page);
+  row_.clear();
+  std::string page_link = kFromIndex + to_pages + uri_escaped(head.page);
   std::string label_text = head.label.empty() ? head.page : head.label;
   bool unreadable = !head.error.empty();
-  rows_ += unreadable ? "<tr class=\"unreadable\"><td>" : "<tr><td>";
-  rows_ += "<a href=\"" + page_link + "\">";
+  row_ += unreadable ? "<tr class=\"unreadable\"><td>" : "<tr><td>";
+  row_ += "<a href=\"" + page_link + "\">";
   // An unreadable report goes by its file as given, linked to the page that
   // says why it could not be read.
-  append_escaped(rows_, unreadable && !head.report.empty() ? head.report : label_text);
-  rows_ += "</a>";
+  append_escaped(row_, unreadable && !head.report.empty() ? head.report : label_text);
+  row_ += "</a>";
   // A report that goes by its page's name (its own is shared or missing)
   // still shows its own; one that goes by its own name shows its page's
   // when that differs, or the page's directory in a merged index.
   std::string shown_page = to_pages + head.page;
   if (!unreadable && !head.name.empty() && head.name != label_text) {
-    rows_ += " <span class=\"page\">";
-    append_escaped(rows_, head.name);
-    rows_ += "</span>";
+    row_ += " <span class=\"page\">";
+    append_escaped(row_, head.name);
+    row_ += "</span>";
   } else if (!unreadable && shown_page != label_text + ".html") {
-    rows_ += " <span class=\"page\">";
-    append_escaped(rows_, shown_page);
-    rows_ += "</span>";
+    row_ += " <span class=\"page\">";
+    append_escaped(row_, shown_page);
+    row_ += "</span>";
   }
-  rows_ += "</td><td>";
+  row_ += "</td><td>";
   if (unreadable) {
-    append_badge(rows_, "KO");
-    rows_ += "</td><td colspan=\"4\">";
-    rows_ += label("unreadable");
-    rows_ += ": ";
-    append_escaped(rows_, head.error);
-    rows_ += "</td></tr>";
+    append_badge(row_, "KO");
+    row_ += "</td><td colspan=\"4\">";
+    row_ += label("unreadable");
+    row_ += ": ";
+    append_escaped(row_, head.error);
+    row_ += "</td></tr>";
     ++failed_reports_;
+    append_row();
     return;
   }
   if (head.status != "OK") ++failed_reports_;
-  append_badge(rows_, head.status);
-  rows_ += "</td><td class=\"num\">" + std::to_string(head.tests) + "</td><td class=\"num\">" +
+  append_badge(row_, head.status);
+  row_ += "</td><td class=\"num\">" + std::to_string(head.tests) + "</td><td class=\"num\">" +
            std::to_string(head.passed) + "</td><td class=\"num\">" + std::to_string(head.failed) + "</td><td>";
-  append_percent_bar(rows_, static_cast<double>(head.passed), static_cast<double>(head.tests));
-  rows_ += "</td></tr>";
+  append_percent_bar(row_, static_cast<double>(head.passed), static_cast<double>(head.tests));
+  row_ += "</td></tr>";
   tests_ += head.tests;
   passed_ += head.passed;
   failed_ += head.failed;
+  append_row();
 }
 
 bool IndexWriter::add_summary(const std::string& file, const std::string& to_pages) {
@@ -84,7 +143,7 @@ bool IndexWriter::add_summary(const std::string& file, const std::string& to_pag
         if (added) entries_.push_back(Entry{requirement.name, false});
         if (requirement.ko) entries_[entry->second].ko = true;
         std::string record = requirement.ko ? "<a class=\"ko\" href=\"" : "<a href=\"";
-        record += to_pages + uri_escaped_path(requirement.page.empty() ? head.page : requirement.page) + "#";
+        record += kFromIndex + to_pages + uri_escaped_path(requirement.page.empty() ? head.page : requirement.page) + "#";
         append_requirement_id(record, requirement.name);
         record += "\">";
         append_escaped(record, head.label.empty() ? head.page : head.label);
@@ -107,6 +166,46 @@ bool IndexWriter::add_summary(const std::string& file, const std::string& to_pag
   return ok;
 }
 
+std::vector<std::string> IndexWriter::write_report_pages(const std::string& status, bool& ok) {
+  std::vector<std::uint64_t> cuts = row_cuts_;
+  if (cuts.empty() || cuts.back() != rows_.size()) cuts.push_back(rows_.size());
+  // Pages as the cuts allow, each under the budget.
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> ranges;
+  std::uint64_t from = 0;
+  for (std::uint64_t cut : cuts) {
+    if (ranges.empty() || cut - ranges.back().first > kTraceBudget) ranges.emplace_back(from, cut);
+    else ranges.back().second = cut;
+    from = cut;
+  }
+  std::vector<std::string> files;
+  for (std::size_t at = 0; at < ranges.size(); ++at) files.push_back("index.pages/reports-" + std::to_string(at + 1) + ".html");
+  std::error_code error;
+  fs::create_directories(fs::path(directory_) / "index.pages", error);
+  for (std::size_t at = 0; at < ranges.size(); ++at) {
+    OutputFile page(fs::path(directory_) / files[at]);
+    if (!page.open()) {
+      ok = false;
+      continue;
+    }
+    std::string out;
+    index_top(out, status, "../testreq_report.css");
+    out += "<nav><a href=\"../index.html\">";
+    out += label("index");
+    out += "</a></nav></header><main><section id=\"reports\"><h2>";
+    out += label("reports");
+    out += "</h2>";
+    append_table_head(out, "reports", {"report-column", "status", "#tests", "#passed", "#failed", "pass-rate"});
+    page.write(out);
+    // The rows link to pages beside the index, one level up from here.
+    rows_.copy(ranges[at].first, ranges[at].second, [&](std::string_view piece) {
+      page.write(from_pages(piece));
+    });
+    page.write("</tbody></table></div></section>" + series_foot(files, at));
+    if (!page.commit()) ok = false;
+  }
+  return files;
+}
+
 bool IndexWriter::write() {
   std::string status = failed_reports_ > 0 ? "KO" : "OK";
   std::vector<std::uint32_t> order(entries_.size());
@@ -121,19 +220,7 @@ bool IndexWriter::write() {
   }
   bool paged = trace_bytes > kInlineTrace;
 
-  auto page_top = [&](std::string& out, const std::string& css) {
-    out.clear();
-    append_page_head(out, label("index"));
-    if (!css.empty()) {
-      std::size_t at = out.find("href=\"testreq_report.css\"");
-      out.replace(at, 25, "href=\"" + css + "\"");
-    }
-    out += "<header class=\"top\"><h1>";
-    append_badge(out, status);
-    out += ' ';
-    out += label("index");
-    out += "</h1>";
-  };
+  auto page_top = [&](std::string& out, const std::string& css) { index_top(out, status, css); };
   auto trace_head = [&](std::string& out) { append_table_head(out, "trace", {"requirement", "status", "covered-by"}); };
 
   // Traceability pages first, when the rows are too many for the index.
@@ -185,7 +272,9 @@ bool IndexWriter::write() {
     std::size_t next = 0;
     auto start_row = [&](std::uint32_t id, bool continued) {
       std::uint64_t size = trace_.group_bytes(id) + 2 * entries_[id].name.size() + 96;
-      if (!page || (!continued && written > 4096 && written + size > kTraceBudget)) open_page();
+      if (!page || (!continued && written + out.size() > 4096 && written + out.size() + size > kTraceBudget)) {
+        open_page();
+      }
       if (first_name.empty()) first_name = entries_[id].name;
       last_name = entries_[id].name;
       out += "<tr><th>";
@@ -206,7 +295,7 @@ bool IndexWriter::write() {
         open_page();
         start_row(id, true);
       }
-      out += record;
+      out += from_pages(record);
       if (out.size() > (1u << 20)) {
         written += out.size();
         page->write(out);
@@ -240,10 +329,19 @@ bool IndexWriter::write() {
   out += "</a></nav></header><main><section id=\"reports\"><h2>";
   out += label("reports");
   out += "</h2>";
+  std::vector<std::string> report_pages;
+  if (rows_.size() > kInlineRows) report_pages = write_report_pages(status, ok);
+  if (!report_pages.empty()) {
+    out += "<p class=\"pages\">" + std::string(label("pages")) + ":";
+    for (std::size_t at = 0; at < report_pages.size(); ++at) {
+      out += " <a href=\"" + uri_escaped_path(report_pages[at]) + "\">" + std::to_string(at + 1) + "</a>";
+    }
+    out += "</p>";
+  }
   if (reports_ > 0) {
     append_table_head(out, "reports", {"report-column", "status", "#tests", "#passed", "#failed", "pass-rate"});
     index.write(out);
-    index.write(rows_);
+    if (report_pages.empty()) rows_.copy(0, rows_.size(), [&](std::string_view piece) { index.write(on_index(piece)); });
     out = "</tbody><tfoot><tr class=\"total\"><th>";
     out += label("total");
     out += "</th><td>";
@@ -284,7 +382,7 @@ bool IndexWriter::write() {
             append_badge(out, entries_[current].ko ? "KO" : "OK");
             out += "</td><td>";
           }
-          out += record;
+          out += on_index(record);
           if (out.size() > (1u << 20)) {
             index.write(out);
             out.clear();

@@ -6,7 +6,7 @@
 // in that report's pages. It holds one summary at a time plus a line per
 // requirement; the traceability rows wait in a temporary file, and go to
 // pages of their own (index.pages/) when they would make the index too
-// large for a browser.
+// large for a browser; so do the rows of the reports table.
 
 #include <cstdint>
 #include <string>
@@ -36,9 +36,18 @@ class IndexWriter {
     bool ko = false;
   };
   void add_row(const SummaryHead& head, const std::string& to_pages);
+  void append_row();
+
+  // Writes the rows of the reports table into pages of their own
+  // (index.pages/reports-N.html); returns their file names.
+  std::vector<std::string> write_report_pages(const std::string& status, bool& ok);
 
   std::string directory_;
-  std::string rows_;
+  // The reports table's rows wait in a spool too: a campaign may have many
+  // thousands of reports. A row may start a page at the cuts.
+  Spool rows_;
+  std::string row_;
+  std::vector<std::uint64_t> row_cuts_;
   std::int64_t reports_ = 0, tests_ = 0, passed_ = 0, failed_ = 0, failed_reports_ = 0;
   std::unordered_map<std::string, std::uint32_t> ids_;
   std::vector<Entry> entries_;
