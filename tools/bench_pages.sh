@@ -4,7 +4,8 @@
 #
 #   tools/bench_pages.sh BUILD_DIR [MIX...]
 #
-# For each mix (any mix rodgen knows; mixed, notes and elements by default)
+# For each mix (any mix rodgen knows, or the generator RODGEN names; mixed,
+# notes and elements by default)
 # at 10 MiB and 100 MiB of ROD input (bench-data/, made once, the names of
 # `make bench`): the conversion and `trepgen-html -o DIR --junit FILE` on its
 # report run in turn, RUNS pairs (3 by default), and the medians are
@@ -31,13 +32,14 @@ mixes=("$@")
 runs=${RUNS:-3}
 trepgen=$build/trepgen
 html=$build/trepgen-html
-rodgen=$build/rodgen
+# RODGEN: another generator (one that knows a mix this one does not).
+rodgen=${RODGEN:-$build/rodgen}
 data=$root/bench-data
 export ZORVEXDIR=$build
 
 for program in "$trepgen" "$html"; do [[ -x $program ]] || { echo "bench-pages: $program not built" >&2; exit 1; }; done
 [[ -x /usr/bin/time ]] || { echo "bench-pages: /usr/bin/time missing (package time)" >&2; exit 1; }
-if [[ ! -x $rodgen || $root/tools/rodgen.cc -nt $rodgen || $root/tools/seeded_random.h -nt $rodgen ]]; then
+if [[ -z ${RODGEN:-} ]] && [[ ! -x $rodgen || $root/tools/rodgen.cc -nt $rodgen || $root/tools/seeded_random.h -nt $rodgen ]]; then
   g++ -O2 -std=c++20 -o "$rodgen" "$root/tools/rodgen.cc"
 fi
 mkdir -p "$data"
