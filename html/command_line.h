@@ -14,6 +14,10 @@ struct Options {
   std::string junit_file;
   bool merge = false;  // `reports` then names page directories
   std::vector<std::string> reports;
+  std::string requirements_file;   // the project's requirement list
+  std::string requirement_column;  // where its identifiers are
+  std::string fail_on;             // lists that end the run with status 3
+  std::string baseline_dir;        // the pages of an earlier campaign
 };
 
 void usage_line(std::FILE* stream);

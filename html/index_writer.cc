@@ -7,6 +7,7 @@
 #include <system_error>
 #include <utility>
 
+#include "html/campaign_view.h"
 #include "html/markup.h"
 #include "html/messages.h"
 #include "html/output_file.h"
@@ -153,6 +154,12 @@ bool IndexWriter::add_summary(const std::string& file, const std::string& to_pag
         record += counts;
         record += "</a> ";
         trace_.append(entry->second, record);
+        if (view_ != nullptr) {
+          std::string href = to_pages + uri_escaped_path(requirement.page.empty() ? head.page : requirement.page) + "#";
+          append_requirement_id(href, requirement.name);
+          view_->requirement(head.label.empty() ? head.page : head.label, href, requirement.name, requirement.covering,
+                             requirement.failing, requirement.ko);
+        }
       },
       error);
   if (!ok) {
@@ -162,6 +169,7 @@ bool IndexWriter::add_summary(const std::string& file, const std::string& to_pag
     head.page = head.label;
     head.error = error;
   }
+  if (view_ != nullptr) view_->report(head.label.empty() ? head.page : head.label, file, ok && head.error.empty());
   add_row(head, to_pages);
   return ok;
 }
@@ -218,7 +226,9 @@ bool IndexWriter::write() {
   for (std::uint32_t id = 0; id < entries_.size(); ++id) {
     trace_bytes += trace_.group_bytes(id) + 2 * entries_[id].name.size() + 96;
   }
-  bool paged = trace_bytes > kInlineTrace;
+  // The sections above the reports share the index's room with the
+  // traceability.
+  bool paged = trace_bytes + preamble_.size() > kInlineTrace;
 
   auto page_top = [&](std::string& out, const std::string& css) { index_top(out, status, css); };
   auto trace_head = [&](std::string& out) { append_table_head(out, "trace", {"requirement", "status", "covered-by"}); };
@@ -322,11 +332,15 @@ bool IndexWriter::write() {
   std::string bar;
   append_percent_bar(bar, static_cast<double>(passed_), static_cast<double>(tests_));
   figure("rate", "pass-rate", bar);
-  out += "</dl><nav><a href=\"#reports\">";
+  out += "</dl><nav>";
+  out += preamble_nav_;
+  out += "<a href=\"#reports\">";
   out += label("reports");
   out += "</a><a href=\"#traceability\">";
   out += label("traceability");
-  out += "</a></nav></header><main><section id=\"reports\"><h2>";
+  out += "</a></nav></header><main>";
+  out += preamble_;
+  out += "<section id=\"reports\"><h2>";
   out += label("reports");
   out += "</h2>";
   std::vector<std::string> report_pages;

@@ -11,12 +11,15 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "html/spool.h"
 #include "html/summary_reader.h"
 
 namespace html {
+
+class CampaignView;
 
 class IndexWriter {
  public:
@@ -26,6 +29,15 @@ class IndexWriter {
   // from the index ("" for the same directory, or ending with '/').
   // False after a message when it cannot be read; the index then names it.
   bool add_summary(const std::string& file, const std::string& to_pages);
+  // Told of every summary and requirement as they are read: the
+  // campaign's requirement coverage and its changes.
+  void set_view(CampaignView* view) { view_ = view; }
+  // Sections that go above the reports table, and their links for the
+  // navigation; known only once every summary has been read.
+  void set_preamble(std::string nav_links, std::string sections) {
+    preamble_nav_ = std::move(nav_links);
+    preamble_ = std::move(sections);
+  }
   // Writes the index and its traceability pages. False after a message.
   bool write();
   bool any_failed() const { return failed_reports_ > 0; }
@@ -52,6 +64,8 @@ class IndexWriter {
   std::unordered_map<std::string, std::uint32_t> ids_;
   std::vector<Entry> entries_;
   GroupedSpool trace_;
+  CampaignView* view_ = nullptr;
+  std::string preamble_nav_, preamble_;
 };
 
 }  // namespace html

@@ -5,10 +5,12 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "html/campaign_view.h"
 #include "html/index_writer.h"
 #include "html/junit_writer.h"
 #include "html/markup.h"
@@ -51,10 +53,69 @@ bool copy_style_sheet(const fs::path& sheets, const std::string& directory) {
   return ok && target.commit();
 }
 
+// What the index needs beyond the reports, read before anything is written:
+// a list or a baseline that cannot be used ends the run with status 2 and
+// leaves every older file in place.
+struct CampaignInputs {
+  std::optional<RequirementList> list;
+  std::optional<BaselineCampaign> baseline;
+  std::vector<RequirementStatus> gated;
+};
+
+std::optional<CampaignInputs> campaign_inputs(const Options& options) {
+  CampaignInputs inputs;
+  std::string error;
+  auto refuse = [&](const std::string& message) {
+    std::fprintf(stderr, "%s: %s\n", kProgram, message.c_str());
+    return std::nullopt;
+  };
+  if (!options.fail_on.empty()) {
+    std::optional<std::vector<RequirementStatus>> gated = parse_fail_on(options.fail_on, error);
+    if (!gated) return refuse(error);
+    inputs.gated = std::move(*gated);
+  }
+  if (!options.requirements_file.empty()) {
+    inputs.list = read_requirement_list(options.requirements_file, options.requirement_column, error);
+    if (!inputs.list) return refuse(error);
+    for (const std::string& warning : inputs.list->warnings) {
+      std::fprintf(stderr, "%s: %s: %s\n", kProgram, tr("warning", "avertissement"), warning.c_str());
+    }
+  }
+  if (!options.baseline_dir.empty()) {
+    std::error_code same;
+    if (fs::equivalent(options.baseline_dir, options.output_dir, same)) {
+      return refuse(options.baseline_dir + ": " +
+                    tr("the baseline cannot be the output directory, whose summaries this run replaces",
+                       "la référence ne peut pas être le répertoire de sortie, dont cette exécution remplace les résumés"));
+    }
+    inputs.baseline = load_baseline(options.baseline_dir, error);
+    if (!inputs.baseline) return refuse(error);
+  }
+  return inputs;
+}
+
+// The index's last steps: the coverage and changes files and sections, the
+// index itself, then the gate. Status 1 (a report or a file failed) comes
+// before status 3 (a gated list is not empty).
+int finish_index(IndexWriter& index, CampaignView& view, const Options& options, const CampaignInputs& inputs,
+                 bool all_ok) {
+  if (!view.finish(options.output_dir)) all_ok = false;
+  index.set_preamble(view.nav_links(), view.sections());
+  if (!index.write()) all_ok = false;
+  const std::vector<std::string> failures = view.gate(inputs.gated);
+  for (const std::string& line : failures) std::fprintf(stderr, "%s: %s\n", kProgram, line.c_str());
+  if (!all_ok) return 1;
+  return failures.empty() ? 0 : 3;
+}
+
 int merge_run(const Options& options, const fs::path& sheets) {
+  std::optional<CampaignInputs> inputs = campaign_inputs(options);
+  if (!inputs) return 2;
   bool all_ok = copy_style_sheet(sheets, options.output_dir);
   IndexWriter index(options.output_dir);
   if (!index.open()) return 1;
+  CampaignView view(inputs->list ? &*inputs->list : nullptr, inputs->baseline ? &*inputs->baseline : nullptr);
+  index.set_view(&view);
   std::error_code error;
   fs::path out = fs::weakly_canonical(fs::absolute(options.output_dir), error);
   for (const std::string& directory : options.reports) {
@@ -79,8 +140,7 @@ int merge_run(const Options& options, const fs::path& sheets) {
       if (!index.add_summary(summary, to_pages)) all_ok = false;
     }
   }
-  if (!index.write()) all_ok = false;
-  return all_ok ? 0 : 1;
+  return finish_index(index, view, options, *inputs, all_ok);
 }
 
 }  // namespace
@@ -95,6 +155,8 @@ int render_run(const Options& options) {
   }
   if (options.merge) return merge_run(options, sheets);
 
+  std::optional<CampaignInputs> inputs = campaign_inputs(options);
+  if (!inputs) return 2;
   set_input_files(options.reports);
   const bool pages = !options.output_dir.empty();
   const bool junit = !options.junit_file.empty();
@@ -105,6 +167,8 @@ int render_run(const Options& options) {
   if (junit && !junit_writer.open()) return 1;
   IndexWriter index(options.output_dir);
   if (pages && !index.open()) return 1;
+  CampaignView view(inputs->list ? &*inputs->list : nullptr, inputs->baseline ? &*inputs->baseline : nullptr);
+  index.set_view(&view);
 
   const std::vector<ReportPlace> places = place_reports(options.reports, {"index.html", kStyleSheet});
   Progress progress(options.reports.size());
@@ -158,8 +222,8 @@ int render_run(const Options& options) {
     }
   }
 
-  if (pages && !index.write()) all_ok = false;
   if (junit && !junit_writer.commit()) all_ok = false;
+  if (pages) return finish_index(index, view, options, *inputs, all_ok);
   return all_ok ? 0 : 1;
 }
 

@@ -89,7 +89,7 @@ CoverageTally::Figures CoverageTally::figures() const {
   return figures;
 }
 
-std::string percent_text(long part, long whole) {
+std::string percent_of(long part, long whole) {
   if (whole <= 0) return "n/a";
   char text[32];
   std::snprintf(text, sizeof text, "%.1f", 100.0 * static_cast<double>(part) / static_cast<double>(whole));

@@ -77,7 +77,7 @@ class CoverageTally {
 };
 
 // A percentage as the pages show it: one decimal at most, "n/a" for none.
-std::string percent_text(long part, long whole);
+std::string percent_of(long part, long whole);
 
 // The rows as CSV (RFC 4180) and JSON, for the requirement tool: id, title,
 // status, covering and failing tests, the reports that name it.

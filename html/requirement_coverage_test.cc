@@ -46,8 +46,8 @@ TEST(RequirementCoverageTest, FourListsAgainstTheProjectList) {
   EXPECT_EQ(figures.listed, 5);
   EXPECT_EQ(figures.covered, 4);
   EXPECT_EQ(figures.passed, 2);
-  EXPECT_EQ(percent_text(figures.covered, figures.listed), "80%");
-  EXPECT_EQ(percent_text(figures.passed, figures.listed), "40%");
+  EXPECT_EQ(percent_of(figures.covered, figures.listed), "80%");
+  EXPECT_EQ(percent_of(figures.passed, figures.listed), "40%");
   EXPECT_EQ(figures.by_status, (std::array<long, kRequirementStatuses>{2, 2, 1, 1}));
 }
 
@@ -59,8 +59,8 @@ TEST(RequirementCoverageTest, WithoutAListOnlyWhatTheTestsName) {
   EXPECT_EQ(seen, (std::vector<std::string>{"REQ_A passed", "REQ_B failing", "Req_D passed", "REQ_E failing",
                                             "UNLISTED_1 passed"}));
   EXPECT_EQ(tally.figures().listed, 0);
-  EXPECT_EQ(percent_text(0, 0), "n/a");
-  EXPECT_EQ(percent_text(1, 3), "33.3%");
+  EXPECT_EQ(percent_of(0, 0), "n/a");
+  EXPECT_EQ(percent_of(1, 3), "33.3%");
 }
 
 TEST(RequirementCoverageTest, CsvAndJsonRowsForTheRequirementTool) {
