@@ -16,7 +16,10 @@
 #   - `--merge` over 1,000 summaries of 1 MiB runs (about a campaign of
 #     1 GiB of ROD input; bench-data/campaign-1000-MIX/, made once) takes
 #     under 10 s and 200 MiB. The mix is CAMPAIGN_MIX, notes by default: the
-#     most tests per byte.
+#     most tests per byte;
+#   - the same merge with --requirements (20,000 listed requirements) and
+#     --baseline (the campaign with one test in seven changed) takes under
+#     20 s and 300 MiB.
 # The sizes of the largest page and of the page directory are printed too.
 set -euo pipefail
 
@@ -142,4 +145,39 @@ peak=$(cut -d' ' -f2 "$work/merge" | sort -n | tail -1)
 tests=$(grep -o 'Tests</dt><dd>[0-9]*' "$work/merged/index.html" | grep -o '[0-9]*$')
 echo "merge of 1,000 summaries ($mix, $tests tests): $(seconds "$merge") s, peak $(mib "$peak") MiB"
 if ((merge < 10000000 && peak < 204800)); then verdicts+=("PASS merge"); else verdicts+=("FAIL merge"); fi
+
+# The same merge against a list of 20,000 requirements (those the campaign
+# names and others no test covers) and a baseline: the campaign's summaries
+# with one test in seven of another status, so that every report has
+# changes to find.
+list=$campaign/requirements-20000.csv
+baseline=$campaign/baseline
+if [[ ! -s $list || ! -d $baseline ]]; then
+  rm -rf "$baseline"
+  mkdir -p "$baseline"
+  for summary in "$campaign"/pages/*.summary.json; do
+    awk '/^  \[".*","(OK|KO)"\],?$/ && ++n % 7 == 0 {
+           if (sub(/"OK"\]/, "\"KO\"]")) {} else sub(/"KO"\]/, "\"OK\"]") }
+         { print }' "$summary" >"$baseline/$(basename "$summary")"
+  done
+  { echo "id,title"
+    tail -n +2 "$work/merged/requirements.csv" | cut -d, -f1
+    for ((n = 1; n <= 20000; n++)); do echo "LISTED_REQ_$n"; done
+  } | awk -F, 'NR == 1 { print; next } !seen[$1]++ && count++ < 20000 { print $1 ",requirement " $1 }' >"$list"
+fi
+rm -f "$work/coverage"
+for ((i = 0; i < runs; i++)); do
+  rm -rf "$work/merged"
+  timed coverage "$html" -o "$work/merged" --merge "$campaign/pages" --requirements "$list" --baseline "$baseline"
+done
+coverage=$(cut -d' ' -f1 "$work/coverage" | median)
+peak=$(cut -d' ' -f2 "$work/coverage" | sort -n | tail -1)
+changes=$(($(wc -l <"$work/merged/changes.csv") - 1))
+echo "merge with $(($(wc -l <"$list") - 1)) listed requirements and a baseline ($changes changes):" \
+     "$(seconds "$coverage") s, peak $(mib "$peak") MiB"
+if ((coverage < 20000000 && peak < 307200)); then
+  verdicts+=("PASS merge with requirements and baseline")
+else
+  verdicts+=("FAIL merge with requirements and baseline")
+fi
 printf '%s\n' "${verdicts[@]}"
