@@ -173,4 +173,30 @@ for page in stack.expected.html campaign.html big.html big.pages/services-1.html
   [[ "$narrow" == "width=480" ]] || fail "$page is ${narrow:-not measured} pixels wide in a 480-pixel screen"
 done
 
+# 6. The index with requirement coverage and the changes since an earlier
+# campaign, at 1280 and 480 pixels: an earlier campaign of the example and
+# the sample, and one in which a test is fixed and another fails.
+mkdir -p "$work/before" "$work/now"
+cp "$example" "$work/before/stack.req.xml"
+cp "$sample" "$work/before/sample.req.xml"
+cp "$example" "$work/now/stack.req.xml"
+sed -e 's/NAME="push_full" STATUS="KO"/NAME="push_full" STATUS="OK"/' \
+    -e 's/NAME="pop_empty" STATUS="OK"/NAME="pop_empty" STATUS="KO"/' "$sample" >"$work/now/sample.req.xml"
+printf 'id,title\nSRS_STACK_011,Push one element\nSRS_STACK_012,Refuse a push on a full stack\nSRS_STACK_099,Never tested\nREQ_POP,Pop\n' \
+  >"$work/requirements.csv"
+"$build/trepgen-html" -o "$work/serve/before" "$work"/before/*.req.xml
+"$build/trepgen-html" -o "$work/serve/now" --requirements "$work/requirements.csv" --baseline "$work/serve/before" \
+  "$work"/now/*.req.xml
+screenshot coverage_index_1280 1280 1400 "file://$work/serve/now/index.html"
+screenshot coverage_index_480 480 2400 "file://$work/serve/now/index.html"
+dom coverage_index "file://$work/serve/now/index.html"
+expect_lines "$work/coverage_index.txt" <<'LINES' || status=1
+Newly failing|1|
+Fixed|1|
+SRS_STACK_099|Never tested|0|0||
+LINES
+dom narrow_coverage "$base/measure.html?page=now/index.html&width=480" --virtual-time-budget=60000
+narrow=$(grep -o 'width=[0-9][0-9]*' "$work/narrow_coverage.html" | head -1)
+[[ "$narrow" == "width=480" ]] || fail "the coverage index is ${narrow:-not measured} pixels wide in a 480-pixel screen"
+
 exit $status
