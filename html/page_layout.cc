@@ -87,6 +87,7 @@ class PageLayout {
   };
   void last_sections(Elsewhere requirements, Elsewhere listings);
   void page_links(std::uint32_t first, std::uint32_t count);
+  void failed_rows(std::uint64_t until);
 
   ReportPages& pages_;
   std::vector<std::string> names_;  // relative to the output directory
@@ -503,16 +504,7 @@ bool PageLayout::write_single() {
   put("<section id=\"failed\"><h2>");
   put(label("failed-tests"));
   put(" (" + std::to_string(pages_.failed_rows_) + ")</h2>");
-  if (pages_.failed_rows_ > 0) {
-    failed_head();
-    put_spool(pages_.failed_table_.spool, 0, pages_.failed_table_.spool.size());
-    put("</tbody></table></div>");
-  } else {
-    put(none("no-failed-test"));
-  }
-  put("</section><section id=\"services\"><h2>");
-  put(label("services"));
-  put("</h2>");
+  failed_rows(pages_.failed_table_.spool.size());
   put_spool(pages_.services_ko_.spool, 0, pages_.services_ko_.spool.size());
   put_spool(pages_.services_ok_.spool, 0, pages_.services_ok_.spool.size());
   if (pages_.services_ == 0) put(none("no-service"));
@@ -631,21 +623,11 @@ bool PageLayout::write_split() {
   put("<section id=\"failed\"><h2>");
   put(label("failed-tests"));
   put(" (" + std::to_string(pages_.failed_rows_) + ")</h2>");
-  if (pages_.failed_rows_ > 0) {
-    if (failed_pages > 0) {
-      put("<p>" + std::string(label("first-failed")) + " <a href=\"" + link(0, first_failed_page) + "\">" +
-          std::string(label("all-failed")) + " (" + std::to_string(pages_.failed_rows_) + ")</a></p>");
-    }
-    failed_head();
-    std::uint64_t until = pages_.failed_rows_ > 1000 ? pages_.first_failed_end_ : pages_.failed_table_.spool.size();
-    put_spool(pages_.failed_table_.spool, 0, until);
-    put("</tbody></table></div>");
-  } else {
-    put(none("no-failed-test"));
+  if (failed_pages > 0) {
+    put("<p>" + std::string(label("first-failed")) + " <a href=\"" + link(0, first_failed_page) + "\">" +
+        std::string(label("all-failed")) + " (" + std::to_string(pages_.failed_rows_) + ")</a></p>");
   }
-  put("</section><section id=\"services\"><h2>");
-  put(label("services"));
-  put("</h2>");
+  failed_rows(pages_.failed_rows_ > 1000 ? pages_.first_failed_end_ : pages_.failed_table_.spool.size());
   if (first_service_page != UINT32_MAX) page_links(first_service_page, static_cast<std::uint32_t>(service_plan_.size()));
   if (pages_.services_ > 0) {
     services_table_head();
@@ -703,6 +685,21 @@ void PageLayout::last_sections(Elsewhere requirements, Elsewhere listings) {
   put("</section>");
   run_information();
   end(UINT32_MAX, UINT32_MAX);
+}
+
+// The failed-test table up to `until` in its spool, and the head of the
+// services section after it.
+void PageLayout::failed_rows(std::uint64_t until) {
+  if (pages_.failed_rows_ > 0) {
+    failed_head();
+    put_spool(pages_.failed_table_.spool, 0, until);
+    put("</tbody></table></div>");
+  } else {
+    put(none("no-failed-test"));
+  }
+  put("</section><section id=\"services\"><h2>");
+  put(label("services"));
+  put("</h2>");
 }
 
 void PageLayout::page_links(std::uint32_t first, std::uint32_t count) {

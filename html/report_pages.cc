@@ -115,12 +115,8 @@ void ReportPages::append_holder_link(std::string& out, const Holder& holder, boo
   out += "</a>";
 }
 
-void ReportPages::append_coverage_table(std::string& out, const Listing& listing) {
-  std::int64_t covered = 0, branches = 0;
-  for (const CoverageLine& line : *listing.lines) {
-    covered += line.covered;
-    branches += line.branches;
-  }
+void ReportPages::append_coverage_table(std::string& out, const Listing& listing, std::int64_t covered,
+                                        std::int64_t branches) {
   out += "<details class=\"cov\"><summary>";
   out += label("coverage");
   out += ' ';
@@ -261,14 +257,14 @@ void ReportPages::listing(const Holder& holder, const Listing& listing) {
   if (holder.level == Level::kTest) close_elements();
   if (holder.level == Level::kService) close_tests();
   close_requirement_paragraph();
-  append_coverage_table(notes_target(), listing);
-  if (in_service_) flush_service_text();
-
   std::int64_t covered = 0, branches = 0;
   for (const CoverageLine& line : *listing.lines) {
     covered += line.covered;
     branches += line.branches;
   }
+  append_coverage_table(notes_target(), listing, covered, branches);
+  if (in_service_) flush_service_text();
+
   Module& module = modules_[std::string(listing.module)];
   module.listings += 1;
   module.covered += covered;

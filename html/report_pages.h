@@ -101,7 +101,8 @@ class ReportPages : public ReportEvents {
   void append_service_link(std::string& out, std::uint32_t service, std::uint32_t test, std::string_view text,
                            std::uint64_t& count);
   void append_holder_link(std::string& out, const Holder& holder, bool ko, std::uint64_t& count);
-  void append_coverage_table(std::string& out, const Listing& listing);
+  // The listing's own table, under its totals.
+  void append_coverage_table(std::string& out, const Listing& listing, std::int64_t covered, std::int64_t branches);
 
   PagePlace place_;
   bool opened_ = false;
