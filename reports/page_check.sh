@@ -241,7 +241,10 @@ grep -q 'rendering 6/6' "$work/tty.out" || fail "no progress on a terminal: $(ca
 # a wrong command line gives the usage and status 2.
 "$html" --help >"$work/help" || fail "--help status $?"
 grep -q '^Usage: trepgen-html -o DIR' "$work/help" || fail "--help has no usage line"
-[[ $(grep -c '^  -' "$work/help") -eq 6 ]] || fail "--help does not list the six options"
+[[ $(grep -c "^  -" "$work/help") -eq 10 ]] || fail "--help does not list the ten options"
+for option in --requirements --requirement-column --fail-on --baseline; do
+  grep -q "^  $option " "$work/help" || fail "--help does not explain $option"
+done
 grep -q "^  --  " "$work/help" || fail "--help does not explain --"
 [[ $("$html" --version) == "trepgen-html "[0-9]*.[0-9]*.[0-9]* ]] || fail "--version: $("$html" --version)"
 for arguments in "" "$example" "-o" "--bogus -o $work/x $example"; do
