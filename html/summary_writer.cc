@@ -4,30 +4,11 @@
 #include <utility>
 
 #include "html/output_file.h"
+#include "html/requirement_coverage.h"
 
 namespace html {
 
-void append_json_string(std::string& out, std::string_view text) {
-  out += '"';
-  for (char c : text) {
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20) {
-          char escape[8];
-          std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
-          out += escape;
-        } else {
-          out += c;
-        }
-    }
-  }
-  out += '"';
-}
+void append_json_string(std::string& out, std::string_view text) { out += json_string(text); }
 
 SummaryWriter::SummaryWriter(std::string file, std::string directory)
     : file_(std::move(file)), directory_(std::move(directory)) {}
