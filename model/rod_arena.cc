@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr std::uint64_t kMaxRegionSize = 32 * 1024 * 1024;
+constexpr std::uint64_t kMaxRegionSize = 8 * 1024 * 1024;
 constexpr std::uint64_t kHugePage = 2 * 1024 * 1024;
 constexpr std::uint64_t kPage = 4096;
 // The smallest reservation worth having where the address space is limited.

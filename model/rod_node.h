@@ -16,7 +16,7 @@
 
 #include "model/rod_arena.h"
 
-enum class RodKind : std::uint32_t {
+enum class RodKind : std::uint8_t {
   None = 0,
   Note = 1,
   Check = 2,
@@ -32,6 +32,12 @@ enum class RodKind : std::uint32_t {
 
 struct RodNode {
   RodKind kind = RodKind::None;
+  // A check's marks. They sit in the bytes of the node's first word that the
+  // kind leaves free, where they cost nothing: checks are most of a tree, and
+  // this keeps one within 48 bytes. Zero in every other kind.
+  std::int8_t is_coverage = 0;
+  std::int8_t is_sql_row = 0;
+  std::int8_t is_table_end = 0;
 };
 
 // A node of the tree space, read and written like a pointer.
@@ -95,9 +101,6 @@ struct RodCheck : RodLinked {
   RodText v2_text;
   RodText verdict;
   RodLine line = 0;
-  std::int8_t is_coverage = 0;
-  std::int8_t is_sql_row = 0;
-  std::int8_t is_table_end = 0;
 };
 
 struct RodStubCall : RodLinked {
@@ -184,7 +187,8 @@ struct RodFileEntry : RodLinked {
   RodText fa_text;
 };
 
-static_assert(sizeof(RodNote) == 16 && sizeof(RodCheck) == 52 && sizeof(RodElement) == 52,
+static_assert(sizeof(RodNode) == 4 && sizeof(RodNote) == 16 && sizeof(RodCheck) == 48 &&
+                  sizeof(RodElement) == 52,
               "tree nodes hold 32-bit fields without padding");
 
 // Slot texts of the file table. Low indexes, the usual case, sit in a

@@ -282,7 +282,7 @@ void RodParser::on_sql_row(std::string_view line) {
     check->is_sql_row = 1;
     if (rod_field_value(line, false)) {
       // Three words separated by white space, from the third character on;
-      // missing words are empty.
+      // missing words are empty. Row values repeat like other values.
       std::string_view rest = line.substr(2);
       RodText* words[] = {&check->name, &check->init_text, &check->va_text};
       for (RodText* word : words) {
@@ -290,7 +290,7 @@ void RodParser::on_sql_row(std::string_view line) {
         while (start < rest.size() && c_is_space(rest[start])) ++start;
         std::size_t end = start;
         while (end < rest.size() && !c_is_space(rest[end])) ++end;
-        *word = root->arena.copy_text(rest.substr(start, end - start));
+        *word = short_texts.copy(rest.substr(start, end - start), root->arena);
         rest.remove_prefix(end);
       }
     }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string_view>
 
 #include "model/rod_arena.h"
@@ -45,15 +46,18 @@ class ShortTextCache {
 
  private:
   static constexpr std::size_t kLongest = 32;
-  static constexpr std::size_t kSlots = 1024;
-  // Small, so that the table stays in the first-level cache.
+  // Runs whose values are written per test (numbers, indexes, table rows)
+  // hold a few thousand distinct short values at a time: a table that keeps
+  // them saves about a tenth of the tree, and still sits in the second-level
+  // cache.
+  static constexpr std::size_t kSlots = 16384;
   struct Slot {
     std::uint64_t first = 0;
     std::uint64_t last = 0;
     std::uint32_t text = 0;  // unit number of the copy; 0 while empty
     std::uint32_t size = 0;
   };
-  Slot slots_[kSlots] = {};
+  std::unique_ptr<Slot[]> slots_ = std::make_unique<Slot[]>(kSlots);
 
   static std::uint64_t load64(const char* bytes) {
     std::uint64_t word;
