@@ -91,16 +91,29 @@ struct RodNote : RodLinked {
   char mark = 0;  // 'C', 'R', 'K', 'T', 'S' or 'A'
 };
 
+// A test-script position that checks share: every check read after one
+// position record (and before the next) names the same.
+struct RodPlace {
+  RodText file;
+  RodLine line = 0;
+};
+
+// Checks are most of a tree's nodes, and few of them have a position or
+// notes: those two are held apart and only referred to, which keeps a check
+// within 40 bytes.
 struct RodCheck : RodLinked {
   RodText name;
-  RodText file;
-  RodList notes;
+  RodRef<RodPlace> place;  // none: no position
+  RodRef<RodList> note_list;  // made with the check's first note
   RodText init_text;
   RodText va_text;
   RodText v1_text;
   RodText v2_text;
   RodText verdict;
-  RodLine line = 0;
+
+  RodLine line() const { return place != nullptr ? place->line : 0; }
+  const char* file() const { return place != nullptr ? place->file : nullptr; }
+  RodNode* notes() const { return note_list != nullptr ? note_list->head : nullptr; }
 };
 
 struct RodStubCall : RodLinked {
@@ -187,7 +200,7 @@ struct RodFileEntry : RodLinked {
   RodText fa_text;
 };
 
-static_assert(sizeof(RodNode) == 4 && sizeof(RodNote) == 16 && sizeof(RodCheck) == 48 &&
+static_assert(sizeof(RodNode) == 4 && sizeof(RodNote) == 16 && sizeof(RodCheck) == 40 &&
                   sizeof(RodElement) == 52,
               "tree nodes hold 32-bit fields without padding");
 
@@ -261,6 +274,8 @@ RodReport* rod_new_report();
 RodNote* rod_new_note(RodReport& report);
 RodCheck* rod_new_check(RodReport& report);
 RodElement* rod_new_element(RodReport& report, const char* name);
+// The check's note list, made when first asked for.
+RodList& rod_check_notes(RodReport& report, RodCheck& check);
 RodNode* rod_new_node(RodReport& report, RodKind kind);
 
 // List linking as the reader does it: setting the head replaces whatever the

@@ -25,10 +25,10 @@ class Printer {
         if (n->is_coverage) head += " coverage";
         if (n->is_sql_row) head += " sql_row";
         if (n->is_table_end) head += " table_end";
-        line(depth, head + position(n->line, n->file),
+        line(depth, head + position(n->line(), n->file()),
              {{"name", n->name}, {"init", n->init_text}, {"va", n->va_text},
               {"v1", n->v1_text}, {"v2", n->v2_text}, {"verdict", n->verdict}});
-        list(depth, "notes", n->notes);
+        if (n->note_list != nullptr) list(depth, "notes", *n->note_list);
         break;
       }
       case RodKind::StubCall: {

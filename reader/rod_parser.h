@@ -26,6 +26,7 @@ struct RodParser {
   std::int64_t line_count = 0;
   RodFileEntry* open_file_entry = nullptr;
   RodPosition positions[8];
+  RodPlace* check_place = nullptr;  // the position the latest checks took
 
   RodService* open_service = nullptr;
   std::size_t open_service_position = 0;
@@ -68,6 +69,20 @@ struct RodParser {
     if (position.line == 0) return;
     node->file = rod_file_table_slot(*root, position.index);
     node->line = position.line;
+  }
+  // Checks that take the same position, with the same file-table text,
+  // share one place.
+  void take_position(RodCheck* check, int digit) {
+    const RodPosition& position = positions[digit];
+    if (position.line == 0) return;
+    const char* file = rod_file_table_slot(*root, position.index);
+    if (check_place == nullptr || check_place->line != position.line ||
+        static_cast<const char*>(check_place->file) != file) {
+      check_place = root->arena.make<RodPlace>();
+      check_place->file = file;
+      check_place->line = position.line;
+    }
+    check->place = check_place;
   }
 
   void dispatch(std::string_view line);

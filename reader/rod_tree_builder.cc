@@ -335,7 +335,7 @@ void RodParser::on_tf_line(std::string_view line) {
 // cursor is open: that of the innermost open check, element, test or
 // service, else the root's.
 static RodList* innermost_note_list(RodParser& parser) {
-  if (parser.open_check != nullptr) return &parser.open_check->notes;
+  if (parser.open_check != nullptr) return &rod_check_notes(*parser.root, *parser.open_check);
   if (parser.open_element != nullptr) return &parser.open_element->notes;
   if (parser.open_test != nullptr) return &parser.open_test->notes;
   if (parser.open_service != nullptr) return &parser.open_service->notes;
@@ -352,7 +352,9 @@ void RodParser::on_note(std::string_view line, char mark) {
     rod_list_set_head(pending_notes, note);
     note_list = &pending_notes;
   } else {
-    note_list = place(note_cursor, note_list, innermost_note_list(*this), note);
+    // A check's list is only made for a note that joins it.
+    RodList* list = note_cursor == nullptr ? innermost_note_list(*this) : nullptr;
+    note_list = place(note_cursor, note_list, list, note);
   }
   note_cursor = note;
 }

@@ -50,7 +50,7 @@ class ShortTextCache {
   // hold a few thousand distinct short values at a time: a table that keeps
   // them saves about a tenth of the tree, and still sits in the second-level
   // cache.
-  static constexpr std::size_t kSlots = 16384;
+  static constexpr std::size_t kSlots = 8192;
   struct Slot {
     std::uint64_t first = 0;
     std::uint64_t last = 0;
