@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr std::uint64_t kMaxRegionSize = 4 * 1024 * 1024;
+constexpr std::uint64_t kMaxRegionSize = 2 * 1024 * 1024;
 constexpr std::uint64_t kHugePage = 2 * 1024 * 1024;
 constexpr std::uint64_t kPage = 4096;
 // The smallest reservation worth having where the address space is limited.
@@ -195,7 +195,7 @@ class Prefaulter {
 };
 
 // Small regions cost little to fault in; a thread is only worth it for big ones.
-constexpr std::uint64_t kPrefaultFrom = 4 * 1024 * 1024;
+constexpr std::uint64_t kPrefaultFrom = 2 * 1024 * 1024;
 
 }  // namespace
 
