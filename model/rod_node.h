@@ -91,8 +91,8 @@ struct RodNote : RodLinked {
   char mark = 0;  // 'C', 'R', 'K', 'T', 'S' or 'A'
 };
 
-// A test-script position that checks share: every check read after one
-// position record (and before the next) names the same.
+// A test-script position that checks and elements share: every node of one
+// kind read after one position record (and before the next) names the same.
 struct RodPlace {
   RodText file;
   RodLine line = 0;
@@ -139,14 +139,18 @@ struct RodEnvironment : RodLinked {
   RodList checks;
 };
 
+// Elements are the next most numerous nodes: the reference to a place
+// keeps one within 48 bytes.
 struct RodElement : RodLinked {
   RodText name;
-  RodLine line = 0;
-  RodText file;
+  RodRef<RodPlace> place;  // none: no position
   RodList notes;
   RodList checks;
   RodList environments;
   RodList stubs;
+
+  RodLine line() const { return place != nullptr ? place->line : 0; }
+  const char* file() const { return place != nullptr ? place->file : nullptr; }
 };
 
 struct RodTest : RodLinked {
@@ -201,7 +205,7 @@ struct RodFileEntry : RodLinked {
 };
 
 static_assert(sizeof(RodNode) == 4 && sizeof(RodNote) == 16 && sizeof(RodCheck) == 40 &&
-                  sizeof(RodElement) == 52,
+                  sizeof(RodElement) == 48,
               "tree nodes hold 32-bit fields without padding");
 
 // Slot texts of the file table. Low indexes, the usual case, sit in a

@@ -15,13 +15,12 @@ RodNode* list(RodNode* node, RodList T::*member) {
   return typed != nullptr ? (typed->*member).head : nullptr;
 }
 
-// Shared shape of Stub, Environment, Element, Test and Service: the position
-// fields (a check refers to its position instead).
+// Shared shape of Stub, Environment, Test and Service: the position fields
+// (checks and elements refer to their position instead).
 template <class F>
 auto with_positioned(RodNode* node, F&& get) -> decltype(get(rod_as<RodStub>(node))) {
   if (auto* n = rod_as<RodStub>(node)) return get(n);
   if (auto* n = rod_as<RodEnvironment>(node)) return get(n);
-  if (auto* n = rod_as<RodElement>(node)) return get(n);
   if (auto* n = rod_as<RodTest>(node)) return get(n);
   if (auto* n = rod_as<RodService>(node)) return get(n);
   return {};
@@ -118,11 +117,13 @@ RodNode* rod_checks(RodNode* node) {
 
 std::int64_t rod_line(RodNode* node) {
   if (auto* check = rod_as<RodCheck>(node)) return check->line();
+  if (auto* element = rod_as<RodElement>(node)) return element->line();
   return with_positioned(node, [](auto* n) -> std::int64_t { return n->line; });
 }
 
 const char* rod_file(RodNode* node) {
   if (auto* check = rod_as<RodCheck>(node)) return check->file();
+  if (auto* element = rod_as<RodElement>(node)) return element->file();
   return with_positioned(node, [](auto* n) -> const char* { return n->file; });
 }
 

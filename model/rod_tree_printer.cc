@@ -53,7 +53,7 @@ class Printer {
       }
       case RodKind::Element: {
         auto* n = static_cast<RodElement*>(node);
-        line(depth, "Element" + position(n->line, n->file), {{"name", n->name}});
+        line(depth, "Element" + position(n->line(), n->file()), {{"name", n->name}});
         list(depth, "notes", n->notes);
         list(depth, "checks", n->checks);
         list(depth, "environments", n->environments);

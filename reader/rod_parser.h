@@ -26,7 +26,7 @@ struct RodParser {
   std::int64_t line_count = 0;
   RodFileEntry* open_file_entry = nullptr;
   RodPosition positions[8];
-  RodPlace* check_place = nullptr;  // the position the latest checks took
+  RodPlace* places[8] = {};  // per kind digit, the place that nodes took last
 
   RodService* open_service = nullptr;
   std::size_t open_service_position = 0;
@@ -70,19 +70,22 @@ struct RodParser {
     node->file = rod_file_table_slot(*root, position.index);
     node->line = position.line;
   }
-  // Checks that take the same position, with the same file-table text,
-  // share one place.
-  void take_position(RodCheck* check, int digit) {
+  // Checks and elements that take the same position, with the same
+  // file-table text, share one place.
+  void take_position(RodCheck* check, int digit) { check->place = shared_place(digit); }
+  void take_position(RodElement* element, int digit) { element->place = shared_place(digit); }
+  RodPlace* shared_place(int digit) {
     const RodPosition& position = positions[digit];
-    if (position.line == 0) return;
+    if (position.line == 0) return nullptr;
     const char* file = rod_file_table_slot(*root, position.index);
-    if (check_place == nullptr || check_place->line != position.line ||
-        static_cast<const char*>(check_place->file) != file) {
-      check_place = root->arena.make<RodPlace>();
-      check_place->file = file;
-      check_place->line = position.line;
+    RodPlace*& kept = places[digit];
+    if (kept == nullptr || kept->line != position.line ||
+        static_cast<const char*>(kept->file) != file) {
+      kept = root->arena.make<RodPlace>();
+      kept->file = file;
+      kept->line = position.line;
     }
-    check->place = check_place;
+    return kept;
   }
 
   void dispatch(std::string_view line);

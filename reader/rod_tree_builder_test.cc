@@ -123,21 +123,27 @@ TEST(TreeBuildingTest, RecordFamilies) {
   }
 }
 
-TEST(TreeBuildingTest, ChecksTakeTheirPositionAndShareIt) {
+TEST(TreeBuildingTest, ChecksAndElementsTakeTheirPositionAndShareIt) {
   TempDir dir;
   write_file(dir / "in.rod",
-             "XANTO ProvKit ROD: 1.1.0\nFX  0 a.c\nNS s\nNT t\nNB e\nNV before\nFP2 0 5\n"
+             "XANTO ProvKit ROD: 1.1.0\nFX  0 a.c\nNS s\nNT t\nFP4 0 3\nNB d\nNB e\nNV before\nFP2 0 5\n"
              "NV x\nCO on x\nNV y\nFX  0 b.c\nNV z\nFP2 0 9\nMN m\nMC c\nMP p\nFP2 0\nNV w\n");  // MP takes none
   RodTree tree(rod_read((dir / "in.rod").c_str()));
   EXPECT_EQ(rod_tree_text(tree.get()),
             "Report\n services:\n  Service name=s\n   tests:\n    Test name=t\n     elements:\n"
-            "      Element name=e\n       checks:\n        Check name=before\n"
+            "      Element @a.c:3 name=d\n"
+            "      Element @a.c:3 name=e\n       checks:\n        Check name=before\n"
             "        Check @a.c:5 name=x\n         notes:\n          Note C text=on x\n"
             "        Check @a.c:5 name=y\n        Check @b.c:5 name=z\n"
             "        Check name=w\n"
             "       stubs:\n        Stub name=m\n         calls:\n          StubCall name=c\n"
             "           checks:\n            Check name=p\n");
-  RodNode* element = rod_elements(rod_tests(rod_services(tree.get())));
+  RodNode* first = rod_elements(rod_tests(rod_services(tree.get())));
+  RodNode* element = rod_next(first);
+  EXPECT_EQ(static_cast<RodPlace*>(rod_as<RodElement>(first)->place),
+            static_cast<RodPlace*>(rod_as<RodElement>(element)->place));
+  EXPECT_EQ(rod_line(element), 3);
+  EXPECT_STREQ(rod_file(element), "a.c");
   std::vector<RodCheck*> checks;
   for (RodNode* node = rod_checks(element); node != nullptr; node = rod_next(node))
     checks.push_back(rod_as<RodCheck>(node));
