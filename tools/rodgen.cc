@@ -457,15 +457,16 @@ class Generator {
     }
   }
 
-  void sql_table() {
-    int rows = random_.between(2, 6);
+  // Two to `most_rows` rows of a name and two numbers up to `largest`.
+  void sql_table(int most_rows = 6, int largest = 99) {
+    int rows = random_.between(2, most_rows);
     for (int row = 0; row < rows; ++row) {
       out_.put("BD ");
       out_.put(random_.pick(kParameters));
       out_.put(' ');
-      out_.put_int(random_.between(0, 99));
+      out_.put_int(random_.between(0, largest));
       out_.put(' ');
-      out_.put_int(random_.between(0, 99));
+      out_.put_int(random_.between(0, largest));
       out_.end_line();
     }
     out_.put("FB");
@@ -494,6 +495,22 @@ class Generator {
     return failed;
   }
 
+  // A test abort, else a service abort, with the given chances in
+  // thousandths; returns whether one was written.
+  bool abort_notice(int test_chance, int service_chance) {
+    if (random_.permille(test_chance)) {
+      text_.assign("division by zero in ").append(random_.pick(kVerbs));
+      out_.record("AT", text_);
+      return true;
+    }
+    if (random_.permille(service_chance)) {
+      text_.assign("watchdog reset in ").append(random_.pick(kVerbs));
+      out_.record("AS", text_);
+      return true;
+    }
+    return false;
+  }
+
   // One test; returns whether it failed.
   bool test(int number) {
     position(6);
@@ -506,15 +523,7 @@ class Generator {
     bool failed = false;
     int elements = random_.between(2, 6);
     for (int index = 0; index < elements; ++index) failed = element(true) || failed;
-    if (random_.permille(10)) {
-      text_.assign("division by zero in ").append(random_.pick(kVerbs));
-      out_.record("AT", text_);
-      failed = true;
-    } else if (random_.permille(2)) {
-      text_.assign("watchdog reset in ").append(random_.pick(kVerbs));
-      out_.record("AS", text_);
-      failed = true;
-    }
+    failed = abort_notice(10, 2) || failed;
     if (random_.permille(200)) coverage_listing(random_.between(5, 30));
     const char* verdict = failed ? "INCORRECT" : random_.permille(50) ? "*CORRECT" : "CORRECT";
     out_.record("RT", verdict);
@@ -656,19 +665,7 @@ class Generator {
         for (int parameter = 0; parameter < parameters; ++parameter) varied_check("MP", failed);
       }
     }
-    if (random_.permille(table)) {
-      int rows = random_.between(2, 4);
-      for (int row = 0; row < rows; ++row) {
-        out_.put("BD ");
-        out_.put(random_.pick(kParameters));
-        out_.put(' ');
-        out_.put_int(random_.between(0, 999));
-        out_.put(' ');
-        out_.put_int(random_.between(0, 999));
-        out_.end_line();
-      }
-      out_.put("FB\n");
-    }
+    if (random_.permille(table)) sql_table(4, 999);
   }
 
   void varied_coverage(int details) {
@@ -699,15 +696,7 @@ class Generator {
     bool failed = false;
     int elements = random_.permille(400) ? 2 : 1;
     for (int index = 0; index < elements; ++index) varied_element(failed, 340, 340, 160, 300);
-    if (random_.permille(20)) {
-      text_.assign("division by zero in ").append(random_.pick(kVerbs));
-      out_.record("AT", text_);
-      failed = true;
-    } else if (random_.permille(20)) {
-      text_.assign("watchdog reset in ").append(random_.pick(kVerbs));
-      out_.record("AS", text_);
-      failed = true;
-    }
+    failed = abort_notice(20, 20) || failed;
     if (random_.permille(250)) varied_coverage(3);
     if (random_.permille(850)) out_.record("RT", failed ? "INCORRECT" : "CORRECT");
     if (random_.permille(300)) {
