@@ -91,19 +91,27 @@ struct RodNote : RodLinked {
   char mark = 0;  // 'C', 'R', 'K', 'T', 'S' or 'A'
 };
 
-// A test-script position that checks and elements share: every node of one
-// kind read after one position record (and before the next) names the same.
+// A test-script position that nodes share: every node of one kind read
+// after one position record (and before the next) names the same.
 struct RodPlace {
   RodText file;
   RodLine line = 0;
 };
 
-// Checks are most of a tree's nodes, and few of them have a position or
-// notes: those two are held apart and only referred to, which keeps a check
-// within 40 bytes.
-struct RodCheck : RodLinked {
-  RodText name;
+// The kinds below a test are most of a tree's nodes and seldom have a
+// position of their own: they refer to a shared place instead of holding
+// file and line, which keeps each on a multiple of the 8-byte unit.
+struct RodPlacedLinked : RodLinked {
   RodRef<RodPlace> place;  // none: no position
+
+  RodLine line() const { return place != nullptr ? place->line : 0; }
+  const char* file() const { return place != nullptr ? place->file : nullptr; }
+};
+
+// Few checks have notes either: their list is held apart too, which keeps a
+// check within 40 bytes.
+struct RodCheck : RodPlacedLinked {
+  RodText name;
   RodRef<RodList> note_list;  // made with the check's first note
   RodText init_text;
   RodText va_text;
@@ -111,8 +119,6 @@ struct RodCheck : RodLinked {
   RodText v2_text;
   RodText verdict;
 
-  RodLine line() const { return place != nullptr ? place->line : 0; }
-  const char* file() const { return place != nullptr ? place->file : nullptr; }
   RodNode* notes() const { return note_list != nullptr ? note_list->head : nullptr; }
 };
 
@@ -121,10 +127,8 @@ struct RodStubCall : RodLinked {
   RodList checks;
 };
 
-struct RodStub : RodLinked {
+struct RodStub : RodPlacedLinked {
   RodText name;
-  RodLine line = 0;
-  RodText file;
   RodText va_text;
   RodText v1_text;
   RodText v2_text;
@@ -132,25 +136,17 @@ struct RodStub : RodLinked {
   RodList calls;
 };
 
-struct RodEnvironment : RodLinked {
+struct RodEnvironment : RodPlacedLinked {
   RodText name;
-  RodLine line = 0;
-  RodText file;
   RodList checks;
 };
 
-// Elements are the next most numerous nodes: the reference to a place
-// keeps one within 48 bytes.
-struct RodElement : RodLinked {
+struct RodElement : RodPlacedLinked {
   RodText name;
-  RodRef<RodPlace> place;  // none: no position
   RodList notes;
   RodList checks;
   RodList environments;
   RodList stubs;
-
-  RodLine line() const { return place != nullptr ? place->line : 0; }
-  const char* file() const { return place != nullptr ? place->file : nullptr; }
 };
 
 struct RodTest : RodLinked {
@@ -205,7 +201,8 @@ struct RodFileEntry : RodLinked {
 };
 
 static_assert(sizeof(RodNode) == 4 && sizeof(RodNote) == 16 && sizeof(RodCheck) == 40 &&
-                  sizeof(RodElement) == 48,
+                  sizeof(RodElement) == 48 && sizeof(RodStub) == 40 &&
+                  sizeof(RodEnvironment) == 24,
               "tree nodes hold 32-bit fields without padding");
 
 // Slot texts of the file table. Low indexes, the usual case, sit in a

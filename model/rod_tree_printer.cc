@@ -39,7 +39,7 @@ class Printer {
       }
       case RodKind::Stub: {
         auto* n = static_cast<RodStub*>(node);
-        line(depth, "Stub" + position(n->line, n->file),
+        line(depth, "Stub" + position(n->line(), n->file()),
              {{"name", n->name}, {"va", n->va_text}, {"v1", n->v1_text},
               {"v2", n->v2_text}, {"verdict", n->verdict}});
         list(depth, "calls", n->calls);
@@ -47,7 +47,7 @@ class Printer {
       }
       case RodKind::Environment: {
         auto* n = static_cast<RodEnvironment*>(node);
-        line(depth, "Environment" + position(n->line, n->file), {{"name", n->name}});
+        line(depth, "Environment" + position(n->line(), n->file()), {{"name", n->name}});
         list(depth, "checks", n->checks);
         break;
       }

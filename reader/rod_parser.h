@@ -5,6 +5,7 @@
 #include <cstring>
 #include <optional>
 #include <string_view>
+#include <type_traits>
 
 #include "model/rod_node.h"
 #include "reader/rod_read.h"
@@ -62,18 +63,20 @@ struct RodParser {
     return value ? short_texts.copy(*value, root->arena) : nullptr;
   }
 
-  // Gives the node the remembered position of `digit`, if any.
+  // Gives the node the remembered position of `digit`, if any. Nodes that
+  // refer to a place and take the same position, with the same file-table
+  // text, share one.
   template <class T>
   void take_position(T* node, int digit) {
-    const RodPosition& position = positions[digit];
-    if (position.line == 0) return;
-    node->file = rod_file_table_slot(*root, position.index);
-    node->line = position.line;
+    if constexpr (std::is_base_of_v<RodPlacedLinked, T>) {
+      node->place = shared_place(digit);
+    } else {
+      const RodPosition& position = positions[digit];
+      if (position.line == 0) return;
+      node->file = rod_file_table_slot(*root, position.index);
+      node->line = position.line;
+    }
   }
-  // Checks and elements that take the same position, with the same
-  // file-table text, share one place.
-  void take_position(RodCheck* check, int digit) { check->place = shared_place(digit); }
-  void take_position(RodElement* element, int digit) { element->place = shared_place(digit); }
   RodPlace* shared_place(int digit) {
     const RodPosition& position = positions[digit];
     if (position.line == 0) return nullptr;

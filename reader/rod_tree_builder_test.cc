@@ -123,11 +123,12 @@ TEST(TreeBuildingTest, RecordFamilies) {
   }
 }
 
-TEST(TreeBuildingTest, ChecksAndElementsTakeTheirPositionAndShareIt) {
+TEST(TreeBuildingTest, NodesBelowATestTakeTheirPositionAndShareIt) {
   TempDir dir;
   write_file(dir / "in.rod",
              "XANTO ProvKit ROD: 1.1.0\nFX  0 a.c\nNS s\nNT t\nFP4 0 3\nNB d\nNB e\nNV before\nFP2 0 5\n"
-             "NV x\nCO on x\nNV y\nFX  0 b.c\nNV z\nFP2 0 9\nMN m\nMC c\nMP p\nFP2 0\nNV w\n");  // MP takes none
+             "NV x\nCO on x\nNV y\nFX  0 b.c\nNV z\nFP2 0 9\nFP3 0 7\nMN m\nMC c\nMP p\nFP2 0\n"
+             "NV w\nFP5 0 8\nEN v\n");  // MP takes none
   RodTree tree(rod_read((dir / "in.rod").c_str()));
   EXPECT_EQ(rod_tree_text(tree.get()),
             "Report\n services:\n  Service name=s\n   tests:\n    Test name=t\n     elements:\n"
@@ -136,7 +137,8 @@ TEST(TreeBuildingTest, ChecksAndElementsTakeTheirPositionAndShareIt) {
             "        Check @a.c:5 name=x\n         notes:\n          Note C text=on x\n"
             "        Check @a.c:5 name=y\n        Check @b.c:5 name=z\n"
             "        Check name=w\n"
-            "       stubs:\n        Stub name=m\n         calls:\n          StubCall name=c\n"
+            "       environments:\n        Environment @b.c:8 name=v\n"
+            "       stubs:\n        Stub @b.c:7 name=m\n         calls:\n          StubCall name=c\n"
             "           checks:\n            Check name=p\n");
   RodNode* first = rod_elements(rod_tests(rod_services(tree.get())));
   RodNode* element = rod_next(first);
