@@ -3,13 +3,13 @@
 #include <sys/mman.h>
 
 #include <algorithm>
-#include <utility>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <unordered_map>
+#include <utility>
 
 #include "text/quiet_thread.h"
 
@@ -233,7 +233,8 @@ void* RodArena::allocate_slow(std::size_t size) {
   // The helper touches the region after the one in use, so that it works
   // ahead of the reader instead of beside it; the spare is at most one
   // region held early.
-  Region region = spare_.size != 0 ? std::exchange(spare_, Region{}) : take_region(next_region_size_);
+  Region region =
+      spare_.size != 0 ? std::exchange(spare_, Region{}) : take_region(next_region_size_);
   cursor_ = rod_space_base + region.offset;
   left_ = region.size;
   if (next_region_size_ < kMaxRegionSize) next_region_size_ *= 2;

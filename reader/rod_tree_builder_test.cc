@@ -138,7 +138,8 @@ TEST(TreeBuildingTest, NodesBelowATestTakeTheirPositionAndShareIt) {
             "        Check @a.c:5 name=y\n        Check @b.c:5 name=z\n"
             "        Check name=w\n"
             "       environments:\n        Environment @b.c:8 name=v\n"
-            "       stubs:\n        Stub @b.c:7 name=m\n         calls:\n          StubCall name=c\n"
+            "       stubs:\n        Stub @b.c:7 name=m\n"
+            "         calls:\n          StubCall name=c\n"
             "           checks:\n            Check name=p\n");
   RodNode* first = rod_elements(rod_tests(rod_services(tree.get())));
   RodNode* element = rod_next(first);

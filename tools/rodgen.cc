@@ -591,7 +591,8 @@ class Generator {
       default:
         text_.append(", level: ").append(random_.pick(kLevels)).append(", id: ");
         text_.append(std::to_string(random_.between(1, 400)));
-        if (random_.permille(500)) text_.append(", path=$").append(random_.pick(kEnvironmentNames)).append("/x");
+        if (random_.permille(500))
+          text_.append(", path=$").append(random_.pick(kEnvironmentNames)).append("/x");
         if (random_.permille(400)) {
           text_.append(", ");
           accented_word();
@@ -614,8 +615,10 @@ class Generator {
   void varied_check(std::string_view code, bool& failed) {
     if (code == "NV") {
       if (random_.permille(100)) short_position(2);
-      text_.assign(random_.permille(700) ? random_.pick(kShortVariables) : random_.pick(kVariables));
-      if (random_.permille(200)) text_.append("[").append(std::to_string(random_.between(0, 63))).append("]");
+      text_.assign(random_.permille(700) ? random_.pick(kShortVariables)
+                                         : random_.pick(kVariables));
+      if (random_.permille(200))
+        text_.append("[").append(std::to_string(random_.between(0, 63))).append("]");
       out_.record("NV", text_);
     } else {
       out_.record("MP", random_.pick(kParameters));
