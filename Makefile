@@ -57,7 +57,7 @@ check-tsan:
 bench: build
 	@tools/bench.sh $(BUILD)
 
-MIXES ?= mixed notes elements
+MIXES ?= mixed notes elements varied long
 bench-mix: build
 	@tools/bench.sh $(BUILD) $(MIXES)
 

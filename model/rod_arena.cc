@@ -9,12 +9,13 @@
 #include <string>
 #include <thread>
 #include <unordered_map>
+#include <utility>
 
 #include "text/quiet_thread.h"
 
 namespace {
 
-constexpr std::uint64_t kMaxRegionSize = 32 * 1024 * 1024;
+constexpr std::uint64_t kMaxRegionSize = 2 * 1024 * 1024;
 constexpr std::uint64_t kHugePage = 2 * 1024 * 1024;
 constexpr std::uint64_t kPage = 4096;
 // The smallest reservation worth having where the address space is limited.
@@ -194,7 +195,7 @@ class Prefaulter {
 };
 
 // Small regions cost little to fault in; a thread is only worth it for big ones.
-constexpr std::uint64_t kPrefaultFrom = 4 * 1024 * 1024;
+constexpr std::uint64_t kPrefaultFrom = 2 * 1024 * 1024;
 
 }  // namespace
 
@@ -229,12 +230,20 @@ void* RodArena::allocate_slow(std::size_t size) {
 #endif
     return result;
   }
-  Region region = take_region(next_region_size_);
+  // The helper touches the region after the one in use, so that it works
+  // ahead of the reader instead of beside it; the spare is at most one
+  // region held early.
+  Region region =
+      spare_.size != 0 ? std::exchange(spare_, Region{}) : take_region(next_region_size_);
   cursor_ = rod_space_base + region.offset;
   left_ = region.size;
-  if (region.size >= kPrefaultFrom)
-    if (Prefaulter* helper = Prefaulter::instance()) helper->ask(cursor_, left_);
   if (next_region_size_ < kMaxRegionSize) next_region_size_ *= 2;
+  if (next_region_size_ >= kPrefaultFrom) {
+    if (Prefaulter* helper = Prefaulter::instance()) {
+      spare_ = take_region(next_region_size_);
+      helper->ask(rod_space_base + spare_.offset, spare_.size);
+    }
+  }
   return allocate(size);
 }
 

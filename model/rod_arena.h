@@ -120,6 +120,7 @@ class RodArena {
   Region take_region(std::uint64_t size);
 
   std::vector<Region> regions_;
+  Region spare_{0, 0};  // taken and being touched ahead, not yet in use
   std::uint64_t held_ = 0;
   std::byte* cursor_ = nullptr;
   std::size_t left_ = 0;

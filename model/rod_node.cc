@@ -57,6 +57,11 @@ RodElement* rod_new_element(RodReport& report, const char* name) {
   return element;
 }
 
+RodList& rod_check_notes(RodReport& report, RodCheck& check) {
+  if (check.note_list == nullptr) check.note_list = report.arena.make<RodList>();
+  return *check.note_list;
+}
+
 RodNode* rod_new_node(RodReport& report, RodKind kind) {
   switch (kind) {
     case RodKind::Note: return make_node<RodNote>(report);

@@ -16,7 +16,7 @@
 
 #include "model/rod_arena.h"
 
-enum class RodKind : std::uint32_t {
+enum class RodKind : std::uint8_t {
   None = 0,
   Note = 1,
   Check = 2,
@@ -32,6 +32,12 @@ enum class RodKind : std::uint32_t {
 
 struct RodNode {
   RodKind kind = RodKind::None;
+  // A check's marks. They sit in the bytes of the node's first word that the
+  // kind leaves free, where they cost nothing: checks are most of a tree, and
+  // this keeps one within 48 bytes. Zero in every other kind.
+  std::int8_t is_coverage = 0;
+  std::int8_t is_sql_row = 0;
+  std::int8_t is_table_end = 0;
 };
 
 // A node of the tree space, read and written like a pointer.
@@ -85,19 +91,35 @@ struct RodNote : RodLinked {
   char mark = 0;  // 'C', 'R', 'K', 'T', 'S' or 'A'
 };
 
-struct RodCheck : RodLinked {
-  RodText name;
+// A test-script position that nodes share: every node of one kind read
+// after one position record (and before the next) names the same.
+struct RodPlace {
   RodText file;
-  RodList notes;
+  RodLine line = 0;
+};
+
+// The kinds below a test are most of a tree's nodes and seldom have a
+// position of their own: they refer to a shared place instead of holding
+// file and line, which keeps each on a multiple of the 8-byte unit.
+struct RodPlacedLinked : RodLinked {
+  RodRef<RodPlace> place;  // none: no position
+
+  RodLine line() const { return place != nullptr ? place->line : 0; }
+  const char* file() const { return place != nullptr ? place->file : nullptr; }
+};
+
+// Few checks have notes either: their list is held apart too, which keeps a
+// check within 40 bytes.
+struct RodCheck : RodPlacedLinked {
+  RodText name;
+  RodRef<RodList> note_list;  // made with the check's first note
   RodText init_text;
   RodText va_text;
   RodText v1_text;
   RodText v2_text;
   RodText verdict;
-  RodLine line = 0;
-  std::int8_t is_coverage = 0;
-  std::int8_t is_sql_row = 0;
-  std::int8_t is_table_end = 0;
+
+  RodNode* notes() const { return note_list != nullptr ? note_list->head : nullptr; }
 };
 
 struct RodStubCall : RodLinked {
@@ -105,10 +127,8 @@ struct RodStubCall : RodLinked {
   RodList checks;
 };
 
-struct RodStub : RodLinked {
+struct RodStub : RodPlacedLinked {
   RodText name;
-  RodLine line = 0;
-  RodText file;
   RodText va_text;
   RodText v1_text;
   RodText v2_text;
@@ -116,17 +136,13 @@ struct RodStub : RodLinked {
   RodList calls;
 };
 
-struct RodEnvironment : RodLinked {
+struct RodEnvironment : RodPlacedLinked {
   RodText name;
-  RodLine line = 0;
-  RodText file;
   RodList checks;
 };
 
-struct RodElement : RodLinked {
+struct RodElement : RodPlacedLinked {
   RodText name;
-  RodLine line = 0;
-  RodText file;
   RodList notes;
   RodList checks;
   RodList environments;
@@ -184,7 +200,9 @@ struct RodFileEntry : RodLinked {
   RodText fa_text;
 };
 
-static_assert(sizeof(RodNote) == 16 && sizeof(RodCheck) == 52 && sizeof(RodElement) == 52,
+static_assert(sizeof(RodNode) == 4 && sizeof(RodNote) == 16 && sizeof(RodCheck) == 40 &&
+                  sizeof(RodElement) == 48 && sizeof(RodStub) == 40 &&
+                  sizeof(RodEnvironment) == 24,
               "tree nodes hold 32-bit fields without padding");
 
 // Slot texts of the file table. Low indexes, the usual case, sit in a
@@ -257,6 +275,8 @@ RodReport* rod_new_report();
 RodNote* rod_new_note(RodReport& report);
 RodCheck* rod_new_check(RodReport& report);
 RodElement* rod_new_element(RodReport& report, const char* name);
+// The check's note list, made when first asked for.
+RodList& rod_check_notes(RodReport& report, RodCheck& check);
 RodNode* rod_new_node(RodReport& report, RodKind kind);
 
 // List linking as the reader does it: setting the head replaces whatever the

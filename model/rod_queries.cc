@@ -15,14 +15,21 @@ RodNode* list(RodNode* node, RodList T::*member) {
   return typed != nullptr ? (typed->*member).head : nullptr;
 }
 
-// Shared shape of Check, Stub, Environment, Element, Test and Service:
-// the position fields.
+// The kinds that refer to a shared place: checks, stubs, environments and
+// elements.
+RodPlacedLinked* placed(RodNode* node) {
+  switch (rod_kind(node)) {
+    case RodKind::Check:
+    case RodKind::Stub:
+    case RodKind::Environment:
+    case RodKind::Element: return static_cast<RodPlacedLinked*>(node);
+    default: return nullptr;
+  }
+}
+
+// Shared shape of Test and Service: the position fields.
 template <class F>
-auto with_positioned(RodNode* node, F&& get) -> decltype(get(rod_as<RodCheck>(node))) {
-  if (auto* n = rod_as<RodCheck>(node)) return get(n);
-  if (auto* n = rod_as<RodStub>(node)) return get(n);
-  if (auto* n = rod_as<RodEnvironment>(node)) return get(n);
-  if (auto* n = rod_as<RodElement>(node)) return get(n);
+auto with_positioned(RodNode* node, F&& get) -> decltype(get(rod_as<RodTest>(node))) {
   if (auto* n = rod_as<RodTest>(node)) return get(n);
   if (auto* n = rod_as<RodService>(node)) return get(n);
   return {};
@@ -95,7 +102,7 @@ const char* rod_name(RodNode* node) {
 }
 
 RodNode* rod_notes(RodNode* node) {
-  if (auto* n = rod_as<RodCheck>(node)) return n->notes.head;
+  if (auto* n = rod_as<RodCheck>(node)) return n->notes();
   if (auto* n = rod_as<RodElement>(node)) return n->notes.head;
   if (auto* n = rod_as<RodTest>(node)) return n->notes.head;
   if (auto* n = rod_as<RodService>(node)) return n->notes.head;
@@ -118,10 +125,12 @@ RodNode* rod_checks(RodNode* node) {
 }
 
 std::int64_t rod_line(RodNode* node) {
+  if (auto* n = placed(node)) return n->line();
   return with_positioned(node, [](auto* n) -> std::int64_t { return n->line; });
 }
 
 const char* rod_file(RodNode* node) {
+  if (auto* n = placed(node)) return n->file();
   return with_positioned(node, [](auto* n) -> const char* { return n->file; });
 }
 

@@ -25,10 +25,10 @@ class Printer {
         if (n->is_coverage) head += " coverage";
         if (n->is_sql_row) head += " sql_row";
         if (n->is_table_end) head += " table_end";
-        line(depth, head + position(n->line, n->file),
+        line(depth, head + position(n->line(), n->file()),
              {{"name", n->name}, {"init", n->init_text}, {"va", n->va_text},
               {"v1", n->v1_text}, {"v2", n->v2_text}, {"verdict", n->verdict}});
-        list(depth, "notes", n->notes);
+        if (n->note_list != nullptr) list(depth, "notes", *n->note_list);
         break;
       }
       case RodKind::StubCall: {
@@ -39,7 +39,7 @@ class Printer {
       }
       case RodKind::Stub: {
         auto* n = static_cast<RodStub*>(node);
-        line(depth, "Stub" + position(n->line, n->file),
+        line(depth, "Stub" + position(n->line(), n->file()),
              {{"name", n->name}, {"va", n->va_text}, {"v1", n->v1_text},
               {"v2", n->v2_text}, {"verdict", n->verdict}});
         list(depth, "calls", n->calls);
@@ -47,13 +47,13 @@ class Printer {
       }
       case RodKind::Environment: {
         auto* n = static_cast<RodEnvironment*>(node);
-        line(depth, "Environment" + position(n->line, n->file), {{"name", n->name}});
+        line(depth, "Environment" + position(n->line(), n->file()), {{"name", n->name}});
         list(depth, "checks", n->checks);
         break;
       }
       case RodKind::Element: {
         auto* n = static_cast<RodElement*>(node);
-        line(depth, "Element" + position(n->line, n->file), {{"name", n->name}});
+        line(depth, "Element" + position(n->line(), n->file()), {{"name", n->name}});
         list(depth, "notes", n->notes);
         list(depth, "checks", n->checks);
         list(depth, "environments", n->environments);

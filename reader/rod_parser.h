@@ -5,6 +5,7 @@
 #include <cstring>
 #include <optional>
 #include <string_view>
+#include <type_traits>
 
 #include "model/rod_node.h"
 #include "reader/rod_read.h"
@@ -26,6 +27,7 @@ struct RodParser {
   std::int64_t line_count = 0;
   RodFileEntry* open_file_entry = nullptr;
   RodPosition positions[8];
+  RodPlace* places[8] = {};  // per kind digit, the place that nodes took last
 
   RodService* open_service = nullptr;
   std::size_t open_service_position = 0;
@@ -61,13 +63,32 @@ struct RodParser {
     return value ? short_texts.copy(*value, root->arena) : nullptr;
   }
 
-  // Gives the node the remembered position of `digit`, if any.
+  // Gives the node the remembered position of `digit`, if any. Nodes that
+  // refer to a place and take the same position, with the same file-table
+  // text, share one.
   template <class T>
   void take_position(T* node, int digit) {
+    if constexpr (std::is_base_of_v<RodPlacedLinked, T>) {
+      node->place = shared_place(digit);
+    } else {
+      const RodPosition& position = positions[digit];
+      if (position.line == 0) return;
+      node->file = rod_file_table_slot(*root, position.index);
+      node->line = position.line;
+    }
+  }
+  RodPlace* shared_place(int digit) {
     const RodPosition& position = positions[digit];
-    if (position.line == 0) return;
-    node->file = rod_file_table_slot(*root, position.index);
-    node->line = position.line;
+    if (position.line == 0) return nullptr;
+    const char* file = rod_file_table_slot(*root, position.index);
+    RodPlace*& kept = places[digit];
+    if (kept == nullptr || kept->line != position.line ||
+        static_cast<const char*>(kept->file) != file) {
+      kept = root->arena.make<RodPlace>();
+      kept->file = file;
+      kept->line = position.line;
+    }
+    return kept;
   }
 
   void dispatch(std::string_view line);

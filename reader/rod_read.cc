@@ -286,10 +286,15 @@ void RodParser::on_position(std::string_view line) {
   RodPosition& position = positions[line[2] - '0'];
   std::string_view numbers = line.size() > 4 ? line.substr(4) : std::string_view{};
   auto index = c_scan_int(numbers);
-  auto script_line = index ? c_scan_int(numbers, index->end) : std::nullopt;
-  if (index && script_line && script_line->value >= 0 &&
-      rod_file_table_slot(*root, index->value) != nullptr)
-    position = {index->value, script_line->value};
+  // A missing line number reads as -1, which is refused like a negative
+  // one. Tested as `script_line && script_line->value >= 0`, the optimiser
+  // compared the value before the flag (both lead to the same place), so
+  // memcheck saw a jump on the unset value of an empty optional.
+  std::int32_t script_line = -1;
+  if (index)
+    if (auto number = c_scan_int(numbers, index->end)) script_line = number->value;
+  if (index && script_line >= 0 && rod_file_table_slot(*root, index->value) != nullptr)
+    position = {index->value, script_line};
   else
     position = {};
 }

@@ -282,7 +282,7 @@ void RodParser::on_sql_row(std::string_view line) {
     check->is_sql_row = 1;
     if (rod_field_value(line, false)) {
       // Three words separated by white space, from the third character on;
-      // missing words are empty.
+      // missing words are empty. Row values repeat like other values.
       std::string_view rest = line.substr(2);
       RodText* words[] = {&check->name, &check->init_text, &check->va_text};
       for (RodText* word : words) {
@@ -290,7 +290,7 @@ void RodParser::on_sql_row(std::string_view line) {
         while (start < rest.size() && c_is_space(rest[start])) ++start;
         std::size_t end = start;
         while (end < rest.size() && !c_is_space(rest[end])) ++end;
-        *word = root->arena.copy_text(rest.substr(start, end - start));
+        *word = short_texts.copy(rest.substr(start, end - start), root->arena);
         rest.remove_prefix(end);
       }
     }
@@ -335,7 +335,7 @@ void RodParser::on_tf_line(std::string_view line) {
 // cursor is open: that of the innermost open check, element, test or
 // service, else the root's.
 static RodList* innermost_note_list(RodParser& parser) {
-  if (parser.open_check != nullptr) return &parser.open_check->notes;
+  if (parser.open_check != nullptr) return &rod_check_notes(*parser.root, *parser.open_check);
   if (parser.open_element != nullptr) return &parser.open_element->notes;
   if (parser.open_test != nullptr) return &parser.open_test->notes;
   if (parser.open_service != nullptr) return &parser.open_service->notes;
@@ -352,7 +352,9 @@ void RodParser::on_note(std::string_view line, char mark) {
     rod_list_set_head(pending_notes, note);
     note_list = &pending_notes;
   } else {
-    note_list = place(note_cursor, note_list, innermost_note_list(*this), note);
+    // A check's list is only made for a note that joins it.
+    RodList* list = note_cursor == nullptr ? innermost_note_list(*this) : nullptr;
+    note_list = place(note_cursor, note_list, list, note);
   }
   note_cursor = note;
 }

@@ -123,6 +123,46 @@ TEST(TreeBuildingTest, RecordFamilies) {
   }
 }
 
+TEST(TreeBuildingTest, NodesBelowATestTakeTheirPositionAndShareIt) {
+  TempDir dir;
+  write_file(dir / "in.rod",
+             "XANTO ProvKit ROD: 1.1.0\nFX  0 a.c\nNS s\nNT t\nFP4 0 3\nNB d\nNB e\nNV before\nFP2 0 5\n"
+             "NV x\nCO on x\nNV y\nFX  0 b.c\nNV z\nFP2 0 9\nFP3 0 7\nMN m\nMC c\nMP p\nFP2 0\n"
+             "NV w\nFP5 0 8\nEN v\n");  // MP takes none
+  RodTree tree(rod_read((dir / "in.rod").c_str()));
+  EXPECT_EQ(rod_tree_text(tree.get()),
+            "Report\n services:\n  Service name=s\n   tests:\n    Test name=t\n     elements:\n"
+            "      Element @a.c:3 name=d\n"
+            "      Element @a.c:3 name=e\n       checks:\n        Check name=before\n"
+            "        Check @a.c:5 name=x\n         notes:\n          Note C text=on x\n"
+            "        Check @a.c:5 name=y\n        Check @b.c:5 name=z\n"
+            "        Check name=w\n"
+            "       environments:\n        Environment @b.c:8 name=v\n"
+            "       stubs:\n        Stub @b.c:7 name=m\n"
+            "         calls:\n          StubCall name=c\n"
+            "           checks:\n            Check name=p\n");
+  RodNode* first = rod_elements(rod_tests(rod_services(tree.get())));
+  RodNode* element = rod_next(first);
+  EXPECT_EQ(static_cast<RodPlace*>(rod_as<RodElement>(first)->place),
+            static_cast<RodPlace*>(rod_as<RodElement>(element)->place));
+  EXPECT_EQ(rod_line(element), 3);
+  EXPECT_STREQ(rod_file(element), "a.c");
+  std::vector<RodCheck*> checks;
+  for (RodNode* node = rod_checks(element); node != nullptr; node = rod_next(node))
+    checks.push_back(rod_as<RodCheck>(node));
+  ASSERT_EQ(checks.size(), 5u);
+  // One position record, one file: one place for both checks.
+  EXPECT_EQ(static_cast<RodPlace*>(checks[1]->place), static_cast<RodPlace*>(checks[2]->place));
+  EXPECT_NE(static_cast<RodPlace*>(checks[2]->place), static_cast<RodPlace*>(checks[3]->place));
+  EXPECT_EQ(rod_line(checks[3]), 5);
+  EXPECT_STREQ(rod_file(checks[3]), "b.c");
+  EXPECT_EQ(rod_line(checks[0]), 0);
+  EXPECT_EQ(rod_file(checks[4]), nullptr);
+  EXPECT_EQ(rod_notes(checks[0]), nullptr);
+  EXPECT_EQ(rod_notes(checks[2]), nullptr);
+  EXPECT_STREQ(rod_note_text(rod_notes(checks[1])), "on x");
+}
+
 TEST(TreeBuildingTest, LongCommentStaysOneNote) {
   const std::string text(3 * 1024 * 1024, 'x');
   Built built = build("CO " + text + "NS\nZZ\n");

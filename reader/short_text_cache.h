@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string_view>
 
 #include "model/rod_arena.h"
@@ -11,8 +12,12 @@
 // names). Texts are never changed once read, so a short value equal to a
 // recent one shares its copy instead of taking memory again.
 //
-// A value is copied for nearly every line, and nine in ten are found here,
-// so the look-up is inline and only a miss calls out.
+// A value is copied for nearly every line, and most are found in a small
+// table that stays in the first-level cache, so that look-up is inline. A
+// value it misses is looked for in a larger table before it is copied: runs
+// whose values are written per test (numbers, indexes, table rows) hold a
+// few thousand distinct short values at a time, and sharing them saves
+// about a tenth of the tree.
 class ShortTextCache {
  public:
   const char* copy(std::string_view text, RodArena& arena) {
@@ -35,18 +40,16 @@ class ShortTextCache {
     }
     std::uint64_t hash =
         (first * 0x9e3779b97f4a7c15ULL) ^ (last * 0xc2b2ae3d27d4eb4fULL) ^ size;
-    Slot& slot = slots_[(hash ^ (hash >> 29)) % kSlots];
-    if (slot.text != 0 && slot.size == size && slot.first == first && slot.last == last) {
-      auto* kept = reinterpret_cast<const char*>(rod_address_of(slot.text));
-      if (size <= 16 || std::memcmp(kept + 8, bytes + 8, size - 16) == 0) return kept;
-    }
-    return keep(slot, first, last, text, arena);
+    hash ^= hash >> 29;
+    Slot& slot = slots_[hash % kSlots];
+    if (const char* kept = found(slot, first, last, text)) return kept;
+    return look_further(slot, hash, first, last, text, arena);
   }
 
  private:
   static constexpr std::size_t kLongest = 32;
   static constexpr std::size_t kSlots = 1024;
-  // Small, so that the table stays in the first-level cache.
+  static constexpr std::size_t kFurtherSlots = 8192;
   struct Slot {
     std::uint64_t first = 0;
     std::uint64_t last = 0;
@@ -54,6 +57,17 @@ class ShortTextCache {
     std::uint32_t size = 0;
   };
   Slot slots_[kSlots] = {};
+  std::unique_ptr<Slot[]> further_slots_ = std::make_unique<Slot[]>(kFurtherSlots);
+
+  static const char* found(const Slot& slot, std::uint64_t first, std::uint64_t last,
+                           std::string_view text) {
+    const std::size_t size = text.size();
+    if (slot.text == 0 || slot.size != size || slot.first != first || slot.last != last)
+      return nullptr;
+    auto* kept = reinterpret_cast<const char*>(rod_address_of(slot.text));
+    return size <= 16 || std::memcmp(kept + 8, text.data() + 8, size - 16) == 0 ? kept
+                                                                                : nullptr;
+  }
 
   static std::uint64_t load64(const char* bytes) {
     std::uint64_t word;
@@ -65,7 +79,8 @@ class ShortTextCache {
     std::memcpy(&word, bytes, sizeof word);
     return word;
   }
-  // Copies a text that was not found into the arena and remembers it.
-  static const char* keep(Slot& slot, std::uint64_t first, std::uint64_t last,
-                          std::string_view text, RodArena& arena);
+  // Looks in the larger table, else copies the text into the arena; either
+  // way the small table's slot then holds it.
+  const char* look_further(Slot& slot, std::uint64_t hash, std::uint64_t first,
+                           std::uint64_t last, std::string_view text, RodArena& arena);
 };

@@ -29,4 +29,23 @@ TEST(ShortTextCacheTest, EqualShortValuesShareOneCopyAndAllStayRight) {
   EXPECT_STREQ(first, "CORRECT");
 }
 
+TEST(ShortTextCacheTest, MoreValuesThanSlotsStayRight) {
+  RodTree tree(rod_new_report());
+  RodArena& arena = static_cast<RodReport*>(tree.get())->arena;
+  ShortTextCache cache;
+  // Values of every short length, many more than the table holds, twice
+  // over: each copy reads back as its value, shared or not.
+  std::vector<std::pair<std::string, const char*>> copies;
+  for (int round = 0; round < 2; ++round) {
+    for (int i = 0; i < 60000; ++i) {
+      std::string value = std::to_string(i * 7919);
+      value.resize(static_cast<std::size_t>(i % 33), static_cast<char>('a' + i % 26));
+      copies.emplace_back(value, cache.copy(value, arena));
+    }
+  }
+  for (const auto& [value, copy] : copies) ASSERT_EQ(value, copy);
+  // A value seen last is found again.
+  EXPECT_EQ(cache.copy(copies.back().first, arena), copies.back().second);
+}
+
 }  // namespace

@@ -28,7 +28,7 @@ void input_text_append(std::string_view bytes, TextSource source, std::string& o
 
 QString input_text_decode(std::string_view bytes, TextSource source) {
   const auto size = static_cast<qsizetype>(bytes.size());
-  if (utf8_valid(bytes)) return QString::fromUtf8(bytes.data(), size);
+  if (utf8_valid(bytes)) return utf8_to_qstring(bytes);
   if (decodes_as_latin1(source)) return QString::fromLatin1(bytes.data(), size);
   return local8_to_qstring(bytes);
 }

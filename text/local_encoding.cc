@@ -73,12 +73,20 @@ LocalCharset local_charset() { return current().kind; }
 QString local8_to_qstring(std::string_view bytes) {
   const auto size = static_cast<qsizetype>(bytes.size());
   switch (current().kind) {
-    case LocalCharset::Utf8: return QString::fromUtf8(bytes.data(), size);
+    case LocalCharset::Utf8: return utf8_to_qstring(bytes);
     case LocalCharset::Latin1: return QString::fromLatin1(bytes.data(), size);
     case LocalCharset::Other: break;
   }
   QStringDecoder decoder(current().name.c_str());
   return decoder.decode(QByteArrayView(bytes.data(), size));
+}
+
+QString utf8_to_qstring(std::string_view utf8) {
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+  // Qt drops one mark at the start, only one: a second one is still there.
+  if (utf8.starts_with(kByteOrderMark)) text.prepend(QChar(0xFEFF));
+  return text;
 }
 
 QByteArray qstring_to_local8(const QString& text) {

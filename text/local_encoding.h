@@ -18,6 +18,9 @@ void local_encoding_set(std::string_view charset_name);
 LocalCharset local_charset();
 
 QString local8_to_qstring(std::string_view bytes);
+// UTF-8 to UTF-16 with a leading byte-order mark kept as U+FEFF: it is a
+// character of the text like any other, where Qt's own conversion drops it.
+QString utf8_to_qstring(std::string_view utf8);
 QByteArray qstring_to_local8(const QString& text);
 
 // Latin-1 bytes to UTF-8, appended to `out`.

@@ -6,14 +6,16 @@
 #
 # Builds tools/rodgen into BUILD_DIR when needed, generates the inputs once
 # into bench-data/ (kept between runs; delete a file to regenerate it), and
-# measures three kinds of run (rodgen's mixes: `mixed`, `notes` of many short
-# tests and notes, `elements` of long tests converted with -e), each at 10 MiB,
+# measures five kinds of run (rodgen's mixes: `mixed`, `notes` of many short
+# tests and notes, `elements` of long tests converted with -e, `varied` with
+# every kind of record and texts that seldom repeat, `long` of few services
+# of hundreds of long tests), each at 10 MiB,
 # 100 MiB and 1 GiB: the median input throughput, the peak resident memory,
 # the throughput of `wc -l` and how many times slower the converter is, and
 # how much more 1 GiB costs than 100 MiB. Each mix ends with one PASS or FAIL
 # line against the targets:
 #   - at least 250 MiB/s at 100 MiB;
-#   - a peak of at most 2.5 times the input plus 30 MiB, at every size;
+#   - a peak of at most 2 times the input plus 30 MB, at every size;
 #   - 1 GiB in at most 10.5 times the time of 100 MiB.
 # Then it shows how the cost grows with the number of services and with the
 # length of one line: ten times the input should take about ten times as long.
@@ -27,7 +29,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "$1" && pwd)
 shift
 # Only the mixes named, and then without the growth checks; all by default.
-mixes=(mixed notes elements)
+mixes=(mixed notes elements varied long)
 if [[ $# -gt 0 ]]; then
   for mix in "$@"; do
     [[ " ${mixes[*]} " == *" $mix "* ]] || { echo "bench: unknown mix $mix (${mixes[*]})" >&2; exit 2; }
@@ -160,7 +162,7 @@ for mix in "${mixes[@]}"; do
       if (t < 1) t = 1
       if (w < 1) w = 1
       if (c < 1) c = 1
-      limit = 2.5 * mib + 30
+      limit = 2 * mib + 30e6 / 1048576
       printf "%-8s %9d %9.1f %9.1f %9.1f %10.1f %10.1f %7.1f", sprintf("%.0fMiB", mib), n,
              mib / (t / 1e6), mib / (c / 1e6), m / 1024, limit, mib / (w / 1e6), t / w
       if (m / 1024 > limit) printf " peak over the limit"

@@ -14,6 +14,18 @@
 //                            tests and 11.6 million lines
 //                  elements  few long tests of hundreds of small elements,
 //                            the shape that the element mode (-e) writes out
+//                  varied    every kind of record in the proportions of real
+//                            runs, about 11.5 million lines per 100 MiB: short
+//                            values, 1.4 elements and 2.2 checks per test,
+//                            stubs with calls and parameters, sql tables,
+//                            positions before half the nodes; comments and
+//                            requirement lines written per test (mostly
+//                            distinct comments, requirement lines of 150 names
+//                            with attributes and $VAR references that vary),
+//                            a fifth of the texts in UTF-8 or Latin-1
+//                  long      few services of hundreds of long tests: 20 to 80
+//                            elements each, stubs with calls and parameters,
+//                            sql tables, texts as in varied
 // --services N     exactly N tiny services of one test each instead
 // --long-line B    one comment line of B bytes in an otherwise small file
 //
@@ -117,6 +129,14 @@ constexpr const char* kShortWords[] = {"ok", "nul", "\xc3\xa9t\xc3\xa9", "d\xe9j
                                        "cas", "\xc2\xb5s", "z\xfcr", "bon", "max"};
 constexpr const char* kShortVariables[] = {"x", "n", "p", "rc", "len", "st", "id", "USER"};
 constexpr const char* kShortValues[] = {"0", "1", "2", "-1", "7", "NU", "ok", "42"};
+// Words beyond ASCII, half in UTF-8 and half in Latin-1.
+constexpr const char* kAccentedWords[] = {"\xc3\xa9t\xc3\xa9", "d\xe9j\xe0", "\xc2\xb5s",
+                                          "z\xfcr", "gr\xc3\xb6\xc3\x9f" "e", "fen\xea" "tre",
+                                          "\xe2\x82\xac", "\xe9" "cart", "na\xc3\xafve",
+                                          "cr\xe8me"};
+// Three times fifty requirement names.
+constexpr const char* kRequirementPrefixes[] = {"REQ_SRS", "REQ_SDD", "SAFETY"};
+constexpr const char* kEnvironmentNames[] = {"USER", "HOME", "PROJECT_ROOT", "BUILD_ID"};
 constexpr const char* kLevels[] = {"high", "medium", "low", "critical"};
 constexpr const char* kCoverageCode[] = {
     "if (len > MAX_LEN)",      "else",                      "while (p != NULL)",
@@ -196,6 +216,71 @@ class Generator {
       bool failed = false;
       for (int number = 1; number <= tests && out_.written() < size; ++number)
         failed = long_test(number) || failed;
+      out_.record("RS", failed ? "INCORRECT" : "CORRECT");
+    }
+  }
+
+  // Services of about 22 tests with every kind of record, in the
+  // proportions of real runs, and texts written per test: see the --mix
+  // varied description above.
+  void sized_varied(std::uint64_t size) {
+    while (out_.written() < size) {
+      if (random_.permille(100)) out_.put("DB\n");
+      if (random_.permille(500)) short_position(7);
+      name("svc_", ++service_number_);
+      out_.record("NS", text_);
+      if (random_.permille(870)) out_.record("TS", random_.permille(900) ? "C" : "Ada");
+      if (random_.permille(770)) {
+        out_.record("LI", random_.pick(kObjects));
+        if (random_.permille(100)) out_.record("LI", random_.pick(kVerbs));
+      }
+      if (random_.permille(200)) {
+        out_.record("TE", "gcc-12");
+        out_.record("TV", "8.3.0");
+        out_.record("TC", "host");
+        out_.record("TI", "2024-03-12 10:22:45");
+      }
+      if (random_.permille(340)) {
+        text_.assign("script line ").append(std::to_string(random_.between(1, 9999)));
+        out_.record("TF", text_);
+      }
+      if (random_.permille(300)) varied_comment();
+      if (random_.permille(300)) varied_requirement();
+      int tests = random_.between(12, 32);
+      bool failed = false;
+      for (int number = 1; number <= tests && out_.written() < size; ++number)
+        failed = varied_test(number) || failed;
+      if (random_.permille(500)) out_.record("RS", failed ? "INCORRECT" : "CORRECT");
+    }
+  }
+
+  // Few services of hundreds of long tests: many elements, stubs with calls
+  // and parameters, sql tables, an environment now and then.
+  void sized_long(std::uint64_t size) {
+    while (out_.written() < size) {
+      short_position(7);
+      name("svc_", ++service_number_);
+      out_.record("NS", text_);
+      out_.record("TS", "C");
+      varied_comment();
+      varied_requirement();
+      int tests = random_.between(200, 600);
+      bool failed = false;
+      for (int number = 1; number <= tests && out_.written() < size; ++number) {
+        short_position(6);
+        name("t_", number);
+        out_.record("NT", text_);
+        varied_comment();
+        varied_requirement();
+        bool test_failed = false;
+        int elements = random_.between(20, 80);
+        for (int index = 0; index < elements; ++index)
+          varied_element(test_failed, 400, 300, 150, 120);
+        varied_coverage(random_.between(3, 12));
+        out_.record("RT", test_failed ? "INCORRECT" : "CORRECT");
+        out_.record_int("VI", random_.between(0, 10));
+        failed = failed || test_failed;
+      }
       out_.record("RS", failed ? "INCORRECT" : "CORRECT");
     }
   }
@@ -372,15 +457,16 @@ class Generator {
     }
   }
 
-  void sql_table() {
-    int rows = random_.between(2, 6);
+  // Two to `most_rows` rows of a name and two numbers up to `largest`.
+  void sql_table(int most_rows = 6, int largest = 99) {
+    int rows = random_.between(2, most_rows);
     for (int row = 0; row < rows; ++row) {
       out_.put("BD ");
       out_.put(random_.pick(kParameters));
       out_.put(' ');
-      out_.put_int(random_.between(0, 99));
+      out_.put_int(random_.between(0, largest));
       out_.put(' ');
-      out_.put_int(random_.between(0, 99));
+      out_.put_int(random_.between(0, largest));
       out_.end_line();
     }
     out_.put("FB");
@@ -409,6 +495,22 @@ class Generator {
     return failed;
   }
 
+  // A test abort, else a service abort, with the given chances in
+  // thousandths; returns whether one was written.
+  bool abort_notice(int test_chance, int service_chance) {
+    if (random_.permille(test_chance)) {
+      text_.assign("division by zero in ").append(random_.pick(kVerbs));
+      out_.record("AT", text_);
+      return true;
+    }
+    if (random_.permille(service_chance)) {
+      text_.assign("watchdog reset in ").append(random_.pick(kVerbs));
+      out_.record("AS", text_);
+      return true;
+    }
+    return false;
+  }
+
   // One test; returns whether it failed.
   bool test(int number) {
     position(6);
@@ -421,15 +523,7 @@ class Generator {
     bool failed = false;
     int elements = random_.between(2, 6);
     for (int index = 0; index < elements; ++index) failed = element(true) || failed;
-    if (random_.permille(10)) {
-      text_.assign("division by zero in ").append(random_.pick(kVerbs));
-      out_.record("AT", text_);
-      failed = true;
-    } else if (random_.permille(2)) {
-      text_.assign("watchdog reset in ").append(random_.pick(kVerbs));
-      out_.record("AS", text_);
-      failed = true;
-    }
+    failed = abort_notice(10, 2) || failed;
     if (random_.permille(200)) coverage_listing(random_.between(5, 30));
     const char* verdict = failed ? "INCORRECT" : random_.permille(50) ? "*CORRECT" : "CORRECT";
     out_.record("RT", verdict);
@@ -438,6 +532,183 @@ class Generator {
     out_.record_int("VI", random_.between(0, 10));
     // Notes after the end of a test belong to the next one.
     notes(50, 30);
+    return failed;
+  }
+
+  // A position of the varied mixes: the script line in a few digits.
+  void short_position(int digit) {
+    out_.put("FP");
+    out_.put(static_cast<char>('0' + digit));
+    out_.put(' ');
+    out_.put_int(random_.below(4) == 0 ? random_.between(1, file_count_ - 1) : 0);
+    out_.put(' ');
+    out_.put_int(random_.between(1, 3000));
+    out_.end_line();
+  }
+
+  // A fifth of the texts of the varied mixes go beyond ASCII: a word in
+  // UTF-8 or in Latin-1.
+  void accented_word() {
+    if (random_.permille(800))
+      text_.append(random_.pick(kWords));
+    else
+      text_.append(random_.pick(kAccentedWords));
+  }
+
+  // Comments written per test: mostly their own words, names and numbers.
+  void varied_comment() {
+    text_.clear();
+    int words = random_.between(2, 6);
+    for (int word = 0; word < words; ++word) {
+      if (word > 0) text_.push_back(' ');
+      switch (random_.below(6)) {
+        case 0: text_.append(std::to_string(random_.between(0, 99999))); break;
+        case 1: text_.append(random_.pick(kShortVariables)); break;
+        default: accented_word(); break;
+      }
+    }
+    out_.put("CO ");
+    out_.put(text_);
+    out_.end_line();
+  }
+
+  // Requirement lines of a few hundred names with attributes and $VAR
+  // references that vary.
+  void varied_requirement() {
+    text_.assign(random_.pick(kRequirementPrefixes)).push_back('_');
+    text_.append(std::to_string(random_.between(1, 50)));
+    switch (random_.below(5)) {
+      case 0:
+        break;
+      case 1:
+        text_.append("; level=").append(random_.pick(kLevels)).append("; owner=$");
+        text_.append(random_.pick(kEnvironmentNames));
+        break;
+      case 2:
+        text_.append(" ");
+        accented_word();
+        break;
+      default:
+        text_.append(", level: ").append(random_.pick(kLevels)).append(", id: ");
+        text_.append(std::to_string(random_.between(1, 400)));
+        if (random_.permille(500))
+          text_.append(", path=$").append(random_.pick(kEnvironmentNames)).append("/x");
+        if (random_.permille(400)) {
+          text_.append(", ");
+          accented_word();
+        }
+        break;
+    }
+    out_.record("RQ", text_);
+  }
+
+  void varied_value() {
+    switch (random_.below(4)) {
+      case 0: text_.assign(std::to_string(random_.between(-100, 1000))); break;
+      case 1: text_.assign(random_.pick(kValues)); break;
+      default: text_.assign(random_.pick(kShortValues)); break;
+    }
+  }
+
+  // A check of a variable (`code` NV) or of a parameter (MP): its values
+  // and verdict.
+  void varied_check(std::string_view code, bool& failed) {
+    if (code == "NV") {
+      if (random_.permille(100)) short_position(2);
+      text_.assign(random_.permille(700) ? random_.pick(kShortVariables)
+                                         : random_.pick(kVariables));
+      if (random_.permille(200))
+        text_.append("[").append(std::to_string(random_.between(0, 63))).append("]");
+      out_.record("NV", text_);
+    } else {
+      out_.record("MP", random_.pick(kParameters));
+    }
+    if (random_.permille(code == "NV" ? 700 : 300)) {
+      varied_value();
+      out_.record("IN", text_);
+    }
+    varied_value();
+    if (random_.permille(code == "NV" ? 700 : 900)) out_.record("VA", text_);
+    if (random_.permille(320)) {
+      out_.record("V1", text_);
+      varied_value();
+      out_.record("V2", text_);
+    }
+    bool bad = random_.permille(15);
+    failed = failed || bad;
+    out_.put(bad ? "RV I\n" : random_.permille(850) ? "RV C\n" : "RV CORRECT\n");
+  }
+
+  // An element and its checks, and with the given chances in thousandths an
+  // environment, a stub, an sql table, a note.
+  void varied_element(bool& failed, int environment, int stub, int table, int note) {
+    if (random_.permille(150)) short_position(4);
+    text_.assign("e").append(std::to_string(++element_number_ % 1000));
+    out_.record("NB", text_);
+    if (random_.permille(note)) varied_comment();
+    if (random_.permille(note)) varied_requirement();
+    int checks = random_.permille(250) ? 2 : 1;
+    for (int index = 0; index < checks; ++index) varied_check("NV", failed);
+    if (random_.permille(environment)) {
+      if (random_.permille(300)) short_position(5);
+      out_.record("EN", random_.pick(kEnvironments));
+      varied_check("NV", failed);
+    }
+    if (random_.permille(stub)) {
+      if (random_.permille(300)) short_position(3);
+      out_.record("MN", random_.pick(kStubs));
+      if (random_.permille(200)) {
+        out_.record("VA", "1");
+        out_.put("RV C\n");
+      }
+      int calls = random_.between(1, 2);
+      for (int call = 0; call < calls; ++call) {
+        out_.record("MC", random_.pick(kStubs));
+        int parameters = random_.between(1, 2);
+        for (int parameter = 0; parameter < parameters; ++parameter) varied_check("MP", failed);
+      }
+    }
+    if (random_.permille(table)) sql_table(4, 999);
+  }
+
+  void varied_coverage(int details) {
+    text_.assign("File  ").append(random_.pick(kModules)).append(".c");
+    out_.record("KL", text_);
+    for (int line = 0; line < details; ++line) {
+      int total = random_.between(1, 8);
+      text_.assign(random_.pick(kCoverageCode)).append("\t\t(");
+      text_.append(std::to_string(random_.between(0, total))).push_back('/');
+      text_.append(std::to_string(total)).push_back(')');
+      out_.record("KL", text_);
+    }
+  }
+
+  // One test of the varied mix; returns whether it failed.
+  bool varied_test(int number) {
+    if (random_.permille(500)) short_position(6);
+    text_.assign("t").append(std::to_string(number));
+    out_.record("NT", text_);
+    if (random_.permille(500)) {
+      text_.clear();
+      sentence(1, 3);
+      out_.record("FT", text_);
+    }
+    if (random_.permille(300)) out_.record_int("DT", random_.between(1, 99));
+    if (random_.permille(500)) varied_comment();
+    if (random_.permille(650)) varied_requirement();
+    bool failed = false;
+    int elements = random_.permille(400) ? 2 : 1;
+    for (int index = 0; index < elements; ++index) varied_element(failed, 340, 340, 160, 300);
+    failed = abort_notice(20, 20) || failed;
+    if (random_.permille(250)) varied_coverage(3);
+    if (random_.permille(850)) out_.record("RT", failed ? "INCORRECT" : "CORRECT");
+    if (random_.permille(300)) {
+      out_.record_int("EI", random_.between(1, 500));
+      out_.record_int("IC", random_.between(0, 3));
+    }
+    if (random_.permille(900)) out_.record_int("VI", random_.between(0, 10));
+    // Notes after the end of a test belong to the next one.
+    if (random_.permille(200)) varied_comment();
     return failed;
   }
 
@@ -610,7 +881,8 @@ bool parse_count(const char* text, std::uint64_t& value) {
 
 int usage() {
   std::fputs(
-      "usage: rodgen --seed N --size BYTES [--mix mixed|notes|elements] [--services N] "
+      "usage: rodgen --seed N --size BYTES [--mix mixed|notes|elements|varied|long] "
+      "[--services N] "
       "[--long-line BYTES] OUTPUT\n",
       stderr);
   return 2;
@@ -641,7 +913,8 @@ int main(int argc, char** argv) {
     if (!ok) return usage();
   }
   if (output == nullptr || !(have_size || have_services || have_long_line)) return usage();
-  if (mix != "mixed" && mix != "notes" && mix != "elements") return usage();
+  if (mix != "mixed" && mix != "notes" && mix != "elements" && mix != "varied" && mix != "long")
+    return usage();
 
   std::FILE* file = std::string_view(output) == "-" ? stdout : std::fopen(output, "wb");
   if (file == nullptr) {
@@ -659,6 +932,10 @@ int main(int argc, char** argv) {
     generator.sized_notes(size);
   else if (mix == "elements")
     generator.sized_elements(size);
+  else if (mix == "varied")
+    generator.sized_varied(size);
+  else if (mix == "long")
+    generator.sized_long(size);
   else
     generator.sized(size);
   bool ok = out.flush();

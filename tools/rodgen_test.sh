@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The converter accepts what rodgen writes: a generated run of about 1 MiB of
-# every mix converts with status 0 and no message, into a well-formed report
-# that lists its services.
+# every mix (5 MiB of the long one) converts with status 0 and no message,
+# into a well-formed report that lists its services.
 #
 #   tools/rodgen_test.sh BUILD_DIR
 set -euo pipefail
@@ -27,9 +27,12 @@ g++ -O2 -std=c++20 -o "$work/rodgen" "$root/tools/rodgen.cc"
 "$work/rodgen" --seed 42 --size 1M "$work/again.rod"
 cmp -s "$work/run.rod" "$work/again.rod" || fail "rodgen output differs for one seed"
 
-for mix in mixed notes elements; do
+for mix in mixed notes elements varied long; do
   run=$work/$mix.rod
-  "$work/rodgen" --seed 42 --size 1M --mix "$mix" "$run"
+  # A service of the long mix alone takes about 2 MiB.
+  size=1M
+  [[ $mix == long ]] && size=5M
+  "$work/rodgen" --seed 42 --size "$size" --mix "$mix" "$run"
   options=()
   [[ $mix == elements ]] && options=(-e)
   status=0

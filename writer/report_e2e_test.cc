@@ -124,6 +124,43 @@ TEST_F(ReportTest, NonAsciiTextsComeOutAsUtf8UnderEveryLocale) {
   }
 }
 
+TEST_F(ReportTest, LeadingByteOrderMarkStaysInEveryDecodedText) {
+  // Valid UTF-8 is kept as it stands, a leading U+FEFF included, in the
+  // texts that are decoded on their way (values, keys, names) as in those
+  // copied as bytes.
+  const std::string bom = "\xEF\xBB\xBF";
+  struct Case {
+    const char* what;
+    std::string records;
+    std::string header;
+    std::string expected;
+  } cases[] = {
+      {"attribute value", "MO m\nRQ R " + bom + "v\n", "",
+       "<ATTRIBUTE NAME=\"att_1\" VALUE=\"" + bom + "v\">"},
+      {"named attribute value", "MO m\nRQ R, k: " + bom + "v\xC3\xA9\n", "",
+       "<ATTRIBUTE NAME=\"k\" VALUE=\"" + bom + "v\xC3\xA9\">"},
+      {"second mark", "MO m\nRQ R " + bom + bom + "v\n", "",
+       "<ATTRIBUTE NAME=\"att_1\" VALUE=\"" + bom + bom + "v\">"},
+      {"$VAR value", "MO m\nRQ R, k: $TREPGEN_T_BOM\n", "",
+       "<ATTRIBUTE NAME=\"k\" VALUE=\"" + bom + "w\">"},
+      {"header key", "MO m\n", bom + "k=v\n", "<ENV_INFO " + bom + "K=\"v\">"},
+      {"typed tag", "MO m\n", bom + "t:n=v\n", "<" + bom + "T NAME=\"n\" VALUE=\"v\" >"},
+      {"typed attribute name", "MO m\n", "T:n=" + bom + "a:v\n",
+       "<T NAME=\"n\" " + bom + "A=\"v\" >"},
+  };
+  for (const char* lang : {"C.UTF-8", "fr_FR.ISO-8859-1"}) {
+    for (const Case& c : cases) {
+      write_file(dir / "header.txt", c.header);
+      std::vector<std::string> options;
+      if (!c.header.empty()) options.push_back("-hheader.txt");
+      const std::string report =
+          convert(c.records, options, {{"LANG", lang}, {"TREPGEN_T_BOM", bom + "w"}});
+      EXPECT_NE(report.find(c.expected), std::string::npos)
+          << c.what << " under " << lang << "\n" << report;
+    }
+  }
+}
+
 TEST_F(ReportTest, ReportInfoAttributesInTheirOrder) {
   EXPECT_NE(convert("DE run\nMO m\nDP pre\nSO s.c\nVS 2\nPT p.ptu\nVP 3\nCI tgt\nVO tool\nVM 1\n"
                     "TG tg\nCP cp\n")

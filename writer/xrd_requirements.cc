@@ -200,5 +200,5 @@ QString env_variables_expand(const QString& text, ExpandedValue inserted_as) {
   const QByteArray utf8 = text.toUtf8();
   const std::string expanded = expand_references(
       std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())), inserted_as);
-  return QString::fromUtf8(expanded.data(), static_cast<qsizetype>(expanded.size()));
+  return utf8_to_qstring(expanded);
 }
