@@ -21,9 +21,9 @@ cd "$work"
 # service whose tests name those requirements; the service itself names
 # C_3 when its name is s1.
 report() {
-  local file=$1 name=$2 service=$3 service_status=OK test spec
+  local file=$1 name=$2 service=$3 service_status=OK test entry
   shift 3
-  for spec in "$@"; do [[ $spec == *:KO:* ]] && service_status=KO; done
+  for entry in "$@"; do [[ $entry == *:KO:* ]] && service_status=KO; done
   {
     printf '<?xml version="1.0" encoding="utf-8"?>\n<RUN TESTSUITE_PATH="/qa" AUTHOR="qa" STATUS="%s">\n' "$service_status"
     printf '\t<REPORT_INFO REPORT_NAME="%s">\n\t</REPORT_INFO>\n' "$name"
@@ -33,8 +33,8 @@ report() {
       printf '\t\t<REQUIREMENTS>\n\t\t\t<REQUIREMENT NAME="C_3" STATUS="%s" VALUE="">\n' "$service_status"
       printf '\t\t\t</REQUIREMENT>\n\t\t</REQUIREMENTS>\n'
     fi
-    for spec in "$@"; do
-      IFS=: read -r test test_status requirements <<<"$spec"
+    for entry in "$@"; do
+      IFS=: read -r test test_status requirements <<<"$entry"
       printf '\t\t<TEST NAME="%s" STATUS="%s" >\n' "$test" "$test_status"
       if [[ -n $requirements ]]; then
         printf '\t\t\t<REQUIREMENTS>\n'
@@ -66,7 +66,7 @@ printf 'id,title\nA_1,Alpha\nB_2,Bravo\nC_3,\nD_4,Delta\nE_5,"Echo, ""fifth"""\n
 printf '\xef\xbb\xbfTitle;ID\r\nAlpha;A_1\r\nBravo;B_2\r\n;C_3\r\nDelta;D_4\r\n"Echo, ""fifth""";E_5\r\n' >list_bom.csv
 printf 'key,title\nA_1,Alpha\nB_2,Bravo\nC_3,\nD_4,Delta\nE_5,"Echo, ""fifth"""\n' >list_key.csv
 {
-  printf '<?xml version="1.0" encoding="UTF-8"?>\n<REQ-IF xmlns="http://www.omg.org/spec/ReqIF/20110401/reqif.xsd">\n'
+  printf '<?xml version="1.0" encoding="UTF-8"?>\n<REQ-IF xmlns="http://www.omg.org/entry/ReqIF/20110401/reqif.xsd">\n'
   printf '<CORE-CONTENT><REQ-IF-CONTENT><SPEC-TYPES><SPEC-OBJECT-TYPE IDENTIFIER="t"><SPEC-ATTRIBUTES>\n'
   printf '<ATTRIBUTE-DEFINITION-STRING IDENTIFIER="fid" LONG-NAME="ReqIF.ForeignID"/>\n'
   printf '<ATTRIBUTE-DEFINITION-STRING IDENTIFIER="nm" LONG-NAME="ReqIF.Name"/>\n'
