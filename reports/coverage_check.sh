@@ -66,7 +66,7 @@ printf 'id,title\nA_1,Alpha\nB_2,Bravo\nC_3,\nD_4,Delta\nE_5,"Echo, ""fifth"""\n
 printf '\xef\xbb\xbfTitle;ID\r\nAlpha;A_1\r\nBravo;B_2\r\n;C_3\r\nDelta;D_4\r\n"Echo, ""fifth""";E_5\r\n' >list_bom.csv
 printf 'key,title\nA_1,Alpha\nB_2,Bravo\nC_3,\nD_4,Delta\nE_5,"Echo, ""fifth"""\n' >list_key.csv
 {
-  printf '<?xml version="1.0" encoding="UTF-8"?>\n<REQ-IF xmlns="http://www.omg.org/entry/ReqIF/20110401/reqif.xsd">\n'
+  printf '<?xml version="1.0" encoding="UTF-8"?>\n<REQ-IF xmlns="http://www.omg.org/spec/ReqIF/20110401/reqif.xsd">\n'
   printf '<CORE-CONTENT><REQ-IF-CONTENT><SPEC-TYPES><SPEC-OBJECT-TYPE IDENTIFIER="t"><SPEC-ATTRIBUTES>\n'
   printf '<ATTRIBUTE-DEFINITION-STRING IDENTIFIER="fid" LONG-NAME="ReqIF.ForeignID"/>\n'
   printf '<ATTRIBUTE-DEFINITION-STRING IDENTIFIER="nm" LONG-NAME="ReqIF.Name"/>\n'
