@@ -9,7 +9,4 @@ namespace html {
 
 std::string unreadable_page(const std::string& file, const std::string& reason);
 
-// Text made safe for HTML content and attribute values.
-std::string html_escaped(const std::string& text);
-
 }  // namespace html
