@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what one kind of work needs, once: the Debian packages that are
-# missing, the locales the tests run under and the npm JUnit consumer. Safe
+# missing, the locales the tests run under and the npm JUnit consumers. Safe
 # to run again; each Makefile target names only the groups it needs.
 #
 #   tools/setup.sh [build] [test] [fuzz] [package] [chroot] ...   (default: build)
