@@ -271,7 +271,7 @@ int open_report(const std::string& file, ReadError& error) {
     error.message = std::string(tr("cannot be read: ", "illisible : ")) + std::strerror(errno);
     return -1;
   }
-  struct stat status;
+  struct stat status {};
   if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
     const char* why = S_ISDIR(status.st_mode) ? std::strerror(EISDIR)
                                                : tr("not a regular file", "pas un fichier ordinaire");
