@@ -13,16 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "html/libxml_error.h"
 #include "html/messages.h"
 
 namespace html {
 namespace {
-
-#if LIBXML_VERSION >= 21200
-using ErrorArgument = const xmlError*;
-#else
-using ErrorArgument = xmlErrorPtr;
-#endif
 
 constexpr std::size_t kChunk = 256u << 10;
 
@@ -168,7 +163,7 @@ class Pass {
     refuse(tr("DTD and entity declarations are not accepted", "les déclarations de DTD et d'entités ne sont pas acceptées"));
   }
 
-  void parse_error(ErrorArgument problem) {
+  void parse_error(LibxmlError problem) {
     if (stopped_ || problem == nullptr || problem->level < XML_ERR_ERROR) return;
     error_.line = problem->line;
     error_.message = tr("not well-formed: ", "XML mal formé : ");
@@ -256,7 +251,7 @@ xmlSAXHandler handler() {
   sax.entityDecl = [](void* context, const xmlChar*, int, const xmlChar*, const xmlChar*, xmlChar*) {
     of(context)->refuse_declarations();
   };
-  sax.serror = [](void* context, ErrorArgument problem) {
+  sax.serror = [](void* context, LibxmlError problem) {
     xmlParserCtxtPtr parser = problem != nullptr ? static_cast<xmlParserCtxtPtr>(problem->ctxt) : nullptr;
     if (parser != nullptr && parser->_private != nullptr) static_cast<Pass*>(parser->_private)->parse_error(problem);
     (void)context;

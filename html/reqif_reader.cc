@@ -11,15 +11,10 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "html/libxml_error.h"
+
 namespace html {
 namespace {
-
-// libxml2 2.12 made the error of the handler const.
-#if LIBXML_VERSION >= 21200
-using ErrorArgument = const xmlError*;
-#else
-using ErrorArgument = xmlErrorPtr;
-#endif
 
 // No DTD is read, no entity is substituted and nothing is fetched; the
 // parser's size and depth limits stay in force (no XML_PARSE_HUGE).
@@ -34,7 +29,7 @@ struct ReaderFree {
 };
 
 // The first error of the parse; warnings do not stop a document.
-void record_error(void* argument, ErrorArgument error) {
+void record_error(void* argument, LibxmlError error) {
   auto* found = static_cast<ReqifError*>(argument);
   if (error == nullptr || error->level < XML_ERR_ERROR || !found->message.empty()) return;
   found->line = error->line;
