@@ -192,6 +192,11 @@ struct RodService : RodLinked {
   RodText ti_text;
   RodText label;
   RodList tests;
+  // The ROD lines read while the service was open, every time it was
+  // (re)opened, at most 2^32-1. A test is only open while its service is,
+  // so this is never less than its tests' spans: the writer weighs a
+  // service without walking its tests.
+  std::uint32_t line_span = 0;
 };
 
 struct RodFileEntry : RodLinked {

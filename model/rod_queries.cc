@@ -76,7 +76,10 @@ const char* rod_ft_text(RodNode* n) { return field(n, &RodTest::ft_text); }
 const char* rod_test_abort_cause(RodNode* n) { return field(n, &RodTest::test_abort_cause); }
 const char* rod_service_abort_cause(RodNode* n) { return field(n, &RodTest::service_abort_cause); }
 const char* rod_dt_text(RodNode* n) { return field(n, &RodTest::dt_text); }
-std::int32_t rod_line_span(RodNode* n) { return field(n, &RodTest::line_span); }
+std::int64_t rod_line_span(RodNode* n) {
+  if (auto* service = rod_as<RodService>(n)) return service->line_span;
+  return field(n, &RodTest::line_span);
+}
 RodNode* rod_environments(RodNode* n) { return list(n, &RodElement::environments); }
 RodNode* rod_stubs(RodNode* n) { return list(n, &RodElement::stubs); }
 RodNode* rod_calls(RodNode* n) { return list(n, &RodStub::calls); }

@@ -31,9 +31,9 @@ const char* rod_ft_text(RodNode* node);
 const char* rod_test_abort_cause(RodNode* node);
 const char* rod_service_abort_cause(RodNode* node);
 const char* rod_dt_text(RodNode* node);
-// A test's share of the ROD file in lines (at most 65535), a measure of its
-// size that costs no walk.
-std::int32_t rod_line_span(RodNode* node);
+// A test's or service's share of the ROD file in lines (at most 65535 for a
+// test, 2^32-1 for a service), a measure of its size that costs no walk.
+std::int64_t rod_line_span(RodNode* node);
 RodNode* rod_environments(RodNode* node);
 RodNode* rod_stubs(RodNode* node);
 RodNode* rod_calls(RodNode* node);

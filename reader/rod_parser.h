@@ -31,6 +31,7 @@ struct RodParser {
 
   RodService* open_service = nullptr;
   std::size_t open_service_position = 0;
+  std::int64_t open_service_from = 0;  // the line count when it (re)opened
   RodTest* open_test = nullptr;
   std::int64_t open_test_from = 0;  // the line count when it opened
   RodElement* open_element = nullptr;
@@ -132,5 +133,17 @@ struct RodParser {
     const std::int64_t span = end_line - open_test_from;
     open_test->line_span = static_cast<std::uint16_t>(span < 0xFFFF ? span : 0xFFFF);
     open_test = nullptr;
+  }
+  // Leaves the open service, if any, adding the lines it was open for, up
+  // to `end_line` excluded, to its span; opens `service` (or none) from the
+  // current line.
+  void switch_service(RodService* service, std::int64_t end_line) {
+    if (open_service != nullptr) {
+      const std::uint64_t span = std::uint64_t{open_service->line_span} +
+                                 static_cast<std::uint64_t>(end_line - open_service_from);
+      open_service->line_span = static_cast<std::uint32_t>(span < 0xFFFFFFFF ? span : 0xFFFFFFFF);
+    }
+    open_service = service;
+    open_service_from = line_count;
   }
 };

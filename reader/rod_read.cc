@@ -109,6 +109,7 @@ RodNode* read_lines(const char* file_name, Lines& lines) {
     if (!text.empty()) parser.dispatch(text);
   }
   parser.close_test(parser.line_count + 1);
+  parser.switch_service(nullptr, parser.line_count + 1);
   return tree.release();
 }
 
@@ -248,7 +249,7 @@ void RodParser::on_module(std::string_view line) {
 }
 
 void RodParser::close_nested() {
-  open_service = nullptr;
+  switch_service(nullptr, line_count);
   close_test(line_count);
   close_below_test();
 }

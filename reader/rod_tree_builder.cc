@@ -51,7 +51,7 @@ void RodParser::on_service(std::string_view line) {
   RodPosition& position = positions[kPosService];
   if (match && position.line == 0) {
     // Without a position a known name reopens its service.
-    open_service = match->service;
+    switch_service(match->service, line_count);
     open_service_position = match->position;
     after_vi = false;
     close_test(line_count);
@@ -77,7 +77,7 @@ void RodParser::on_service(std::string_view line) {
   note_list = &service->notes;
   after_vi = false;
 
-  open_service = service;
+  switch_service(service, line_count);
   close_test(line_count);
   close_below_test();
 }

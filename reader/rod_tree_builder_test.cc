@@ -198,16 +198,35 @@ TEST(TreeBuildingTest, TestsKnowHowManyLinesTheyTook) {
   records += "NT last\nCO c\n";
   write_file(dir / "in.rod", "XANTO ProvKit ROD: 1.1.0\n" + records);
   RodTree tree(rod_read((dir / "in.rod").c_str()));
-  std::vector<std::pair<std::string, std::int32_t>> spans;
-  for (RodNode* service = rod_services(tree.get()); service != nullptr; service = rod_next(service))
+  std::vector<std::pair<std::string, std::int64_t>> spans;
+  for (RodNode* service = rod_services(tree.get()); service != nullptr;
+       service = rod_next(service)) {
+    spans.emplace_back(rod_name(service), rod_line_span(service));
     for (RodNode* test = rod_tests(service); test != nullptr; test = rod_next(test))
       spans.emplace_back(rod_name(test), rod_line_span(test));
-  // t4's service was reopened: its tests were replaced by t5 and on.
-  const std::vector<std::pair<std::string, std::int32_t>> expected = {
-      {"t1", 4}, {"t2", 1}, {"t3", 2}, {"t5", 1}, {"long", 65535}, {"last", 2}};
+  }
+  // s3 was reopened: its tests were replaced by t5 and on, and its span is
+  // the lines of both times it was open (3 + 70005), t4's included. A
+  // service's span is not capped like a test's.
+  const std::vector<std::pair<std::string, std::int64_t>> expected = {
+      {"s", 6},  {"t1", 4}, {"t2", 1},        {"s2", 3},    {"t3", 2},
+      {"s3", 70008}, {"t5", 1}, {"long", 65535}, {"last", 2}};
   EXPECT_EQ(spans, expected);
-  EXPECT_EQ(rod_line_span(rod_services(tree.get())), 0);
+  EXPECT_EQ(rod_line_span(tree.get()), 0);
   EXPECT_EQ(rod_line_span(nullptr), 0);
+}
+
+// A module or begin record closes the open service: the lines after it are
+// no service's.
+TEST(TreeBuildingTest, ServicesCountOnlyTheLinesWhileOpen) {
+  TempDir dir;
+  write_file(dir / "in.rod",
+             "XANTO ProvKit ROD: 1.1.0\nNS a\nNT t\nMO m\nCO c\nCO c\nNS a\nBG\nCO c\n");
+  RodTree tree(rod_read((dir / "in.rod").c_str()));
+  RodNode* service = rod_services(tree.get());
+  ASSERT_NE(service, nullptr);
+  EXPECT_EQ(rod_next(service), nullptr);
+  EXPECT_EQ(rod_line_span(service), 3);  // NS NT, then the second NS
 }
 
 TEST(TreeBuildingTest, ManyServicesStayInOrder) {

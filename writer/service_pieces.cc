@@ -14,13 +14,11 @@ std::size_t test_weight(RodNode* test) { return 1 + static_cast<std::size_t>(rod
 ServicePieces::ServicePieces(RodNode* report, std::size_t weight)
     : limit_(weight), service_(rod_services(report)) {}
 
-// Stops counting once past the limit: a large service is cut up anyway.
-std::size_t ServicePieces::service_weight(RodNode* service) const {
-  std::size_t weight = 1;
-  for (RodNode* test = rod_tests(service); test != nullptr && weight <= limit_;
-       test = rod_next(test))
-    weight += test_weight(test);
-  return weight;
+// The lines read while the service was open: no walk of its tests, whose
+// nodes would all be loaded from memory before any is formatted. Its tests
+// are walked only when it is cut up.
+std::size_t ServicePieces::service_weight(RodNode* service) {
+  return 1 + static_cast<std::size_t>(rod_line_span(service));
 }
 
 ServicePiece ServicePieces::next_test_batch() {

@@ -25,16 +25,15 @@ struct ServicePiece {
 // of kilobytes of report.
 inline constexpr std::size_t kPieceWeight = 16384;
 
-// Cuts the pieces one at a time, in order. Deciding a piece walks the tests
-// that it holds, which the formatting then finds in the cache: the tree is
-// walked once, not once to plan and once to write.
+// Cuts the pieces one at a time, in order. Services are weighed by the lines
+// they took; only a service cut up has its tests walked to place the cuts.
 class ServicePieces {
  public:
   explicit ServicePieces(RodNode* report, std::size_t weight = kPieceWeight);
   std::optional<ServicePiece> next();
 
  private:
-  std::size_t service_weight(RodNode* service) const;
+  static std::size_t service_weight(RodNode* service);
   ServicePiece next_test_batch();
 
   const std::size_t limit_;

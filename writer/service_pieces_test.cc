@@ -29,6 +29,8 @@ class Services {
         test->name = root.arena.copy_text("t" + std::to_string(tests++));
         test->line_span = static_cast<std::uint16_t>(span);
         rod_list_append(service->tests, test);
+        // As read: the test's lines and one for the record of the test.
+        service->line_span += static_cast<std::uint32_t>(span) + 1;
       }
     }
   }
