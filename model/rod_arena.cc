@@ -2,7 +2,10 @@
 
 #include <sys/mman.h>
 
+#include <time.h>
+
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
@@ -23,6 +26,21 @@ constexpr std::uint64_t kSmallestSpace = 64 * 1024 * 1024;
 
 std::uint64_t round_up(std::uint64_t value, std::uint64_t step) {
   return (value + step - 1) / step * step;
+}
+
+// Huge pages make a tree cheaper to walk and to release, but on a virtual
+// machine a fresh one may cost the host a whole huge page of its own: then
+// faulting in 2 MiB took 4-5 ms of processor time instead of 0.2, where
+// small pages take about 0.5 ms whatever the host has. The helper below
+// times each huge region it touches; from the first that costs more than
+// small pages would by far, the rest of the run takes small pages.
+std::atomic<bool> huge_pages_cheap{true};
+constexpr std::int64_t kCheapHugeRegionNs = 2'000'000;
+
+std::int64_t thread_cpu_ns() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return std::int64_t{now.tv_sec} * 1'000'000'000 + now.tv_nsec;
 }
 
 // The reserved range and the parts of it that arenas hold. Regions are
@@ -70,7 +88,8 @@ class Space {
       give_back(offset, size);
       throw std::bad_alloc();
     }
-    if (size >= kHugePage) madvise(address, size, MADV_HUGEPAGE);
+    if (size >= kHugePage && huge_pages_cheap.load(std::memory_order_relaxed))
+      madvise(address, size, MADV_HUGEPAGE);
 #ifdef ROD_ARENA_SANITIZE
     ASAN_POISON_MEMORY_REGION(address, size);
 #endif
@@ -181,7 +200,11 @@ class Prefaulter {
       address_ = nullptr;
       lock.unlock();
 #ifdef MADV_POPULATE_WRITE
+      const bool huge = size >= kHugePage && huge_pages_cheap.load(std::memory_order_relaxed);
+      const std::int64_t start = huge ? thread_cpu_ns() : 0;
       madvise(address, size, MADV_POPULATE_WRITE);
+      if (huge && thread_cpu_ns() - start > kCheapHugeRegionNs)
+        huge_pages_cheap.store(false, std::memory_order_relaxed);
 #endif
     }
   }
