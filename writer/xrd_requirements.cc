@@ -88,13 +88,16 @@ std::string echoed_value(std::string_view value) {
   return expand_references(to_std(local8_to_qstring(value)), ExpandedValue::Latin1);
 }
 
-std::string reported_value(std::string_view value) {
+// Most values are plain ASCII without a reference: those are escaped where
+// they stand, without a string of their own.
+void put_reported_value(ReportStream& out, std::string_view value) {
   if (!is_plain_ascii(value))
-    return expand_references(to_std(input_text_decode(value, TextSource::Local8)),
-                             ExpandedValue::AsInputText);
-  if (value.find('$') == std::string_view::npos) return std::string(value);
-  // ASCII reads the same in every 8-bit encoding.
-  return expand_references(value, ExpandedValue::AsInputText);
+    out.put_utf8(expand_references(to_std(input_text_decode(value, TextSource::Local8)),
+                                   ExpandedValue::AsInputText));
+  else if (value.find('$') == std::string_view::npos)
+    out.put_utf8(value);
+  else  // ASCII reads the same in every 8-bit encoding.
+    out.put_utf8(expand_references(value, ExpandedValue::AsInputText));
 }
 
 void write_requirement(ReportStream& out, std::string_view text, char& separator,
@@ -151,7 +154,7 @@ void write_requirement(ReportStream& out, std::string_view text, char& separator
 
     if (echo.on()) echo.put(echoed_value(value));
     out.put("VALUE=\"");
-    out.put_utf8(reported_value(value));
+    put_reported_value(out, value);
     out.put("\">\n");
     out.put(prefix);
     out.put("\t\t</ATTRIBUTE>\n");
