@@ -1,34 +1,24 @@
 #include "html/index_writer.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 
 #include "html/report_pages.h"
+#include "testsupport/tool_run.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string slurp(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 class IndexWriterTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("index_writer_" + std::to_string(::getpid()));
     fs::create_directories(dir_ / "pages");
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
   // A summary of report NUMBER naming REQUIREMENTS requirements of its own,
   // every other one failing.
@@ -48,7 +38,7 @@ class IndexWriterTest : public ::testing::Test {
     return file.string();
   }
 
-  fs::path dir_;
+  TempDir dir_;
 };
 
 TEST_F(IndexWriterTest, AFewSummariesMakeOneIndexPage) {
@@ -58,7 +48,7 @@ TEST_F(IndexWriterTest, AFewSummariesMakeOneIndexPage) {
   for (int number = 1; number <= 3; ++number) ASSERT_TRUE(index.add_summary(summary(number, 2), "../pages/"));
   ASSERT_TRUE(index.write());
   EXPECT_FALSE(fs::exists(dir_ / "out" / "index.pages"));
-  std::string page = slurp(dir_ / "out" / "index.html");
+  std::string page = read_file(dir_ / "out" / "index.html");
   EXPECT_NE(page.find("<a href=\"../pages/r2.html\">r2</a>"), std::string::npos);
   EXPECT_NE(page.find("href=\"../pages/r3.html#r-REQUIREMENT_WITH_A_RATHER_LONG_NAME_r3_1\">r3: 2 covering, 1 failing"),
             std::string::npos);
@@ -81,7 +71,7 @@ TEST_F(IndexWriterTest, ACampaignTooLargeForOnePageGoesToPagesUnderTheLimit) {
   for (const auto& entry : fs::recursive_directory_iterator(dir_ / "out")) {
     if (entry.path().extension() != ".html") continue;
     EXPECT_LE(fs::file_size(entry.path()), html::kPageLimit) << entry.path();
-    std::string text = slurp(entry.path());
+    std::string text = read_file(entry.path());
     EXPECT_EQ(text.find('\x01'), std::string::npos);
     std::string name = entry.path().filename().string();
     if (name.starts_with("traceability-")) {
@@ -100,7 +90,7 @@ TEST_F(IndexWriterTest, ACampaignTooLargeForOnePageGoesToPagesUnderTheLimit) {
   }
   EXPECT_EQ(report_rows, kReports) << "every report once on the pages of the reports table, linked from one level down";
   EXPECT_EQ(rows.size(), static_cast<std::size_t>(kReports * kEach)) << "every requirement on a traceability page";
-  std::string index_page = slurp(dir_ / "out" / "index.html");
+  std::string index_page = read_file(dir_ / "out" / "index.html");
   EXPECT_NE(index_page.find("href=\"index.pages/reports-1.html\""), std::string::npos);
   EXPECT_NE(index_page.find("href=\"index.pages/traceability-1.html\""), std::string::npos);
   EXPECT_NE(index_page.find("<dt>Tests</dt><dd>40000</dd>"), std::string::npos);

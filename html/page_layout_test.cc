@@ -1,26 +1,18 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 
 #include "html/report_pages.h"
 #include "html/report_pass.h"
+#include "testsupport/tool_run.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string slurp(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 std::size_t count(const std::string& text, const std::string& what) {
   std::size_t found = 0;
@@ -30,12 +22,6 @@ std::size_t count(const std::string& text, const std::string& what) {
 
 class PageLayoutTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("page_layout_" + std::to_string(::getpid()));
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   // SERVICES services of TESTS tests; every third test fails; each test has
   // a long comment, a requirement of its own and a shared one, and a listing.
   std::string report(int services, int tests, int& failed) {
@@ -65,23 +51,23 @@ class PageLayoutTest : public ::testing::Test {
     return file;
   }
 
-  fs::path dir_;
+  TempDir dir_;
 };
 
 TEST_F(PageLayoutTest, ALargeReportBecomesPagesUnderTheLimitWhoseLinksAllLand) {
   int failed = 0;
   std::string file = report(150, 90, failed);  // 13,500 tests, a report of about 12 MB
-  html::ReportPages pages(html::PagePlace{dir_.string(), "big.html"});
+  html::ReportPages pages(html::PagePlace{dir_.path().string(), "big.html"});
   ASSERT_TRUE(pages.open());
   html::ReadError error;
   ASSERT_TRUE(html::read_report(file, pages, error)) << error.message;
   ASSERT_TRUE(pages.write());
 
   std::map<fs::path, std::string> texts;
-  for (const auto& entry : fs::recursive_directory_iterator(dir_)) {
+  for (const auto& entry : fs::recursive_directory_iterator(dir_.path())) {
     if (entry.path().extension() != ".html") continue;
     EXPECT_LE(fs::file_size(entry.path()), html::kPageLimit) << entry.path();
-    texts[entry.path()] = slurp(entry.path());
+    texts[entry.path()] = read_file(entry.path());
   }
   ASSERT_TRUE(texts.count(dir_ / "big.html"));
   ASSERT_GT(texts.size(), 4u) << "the report was not split";
@@ -123,19 +109,19 @@ TEST_F(PageLayoutTest, ALargeReportBecomesPagesUnderTheLimitWhoseLinksAllLand) {
   EXPECT_GT(checked, 50000u);
   // The summary's page of a requirement holds its entry.
   std::string page = pages.requirement_page("REQ_150_90");
-  EXPECT_NE(slurp(dir_ / page).find("id=\"r-REQ_150_90\""), std::string::npos) << page;
+  EXPECT_NE(read_file(dir_ / page).find("id=\"r-REQ_150_90\""), std::string::npos) << page;
 }
 
 TEST_F(PageLayoutTest, ASmallReportKeepsOnePage) {
   int failed = 0;
   std::string file = report(3, 4, failed);
-  html::ReportPages pages(html::PagePlace{dir_.string(), "big.html"});
+  html::ReportPages pages(html::PagePlace{dir_.path().string(), "big.html"});
   ASSERT_TRUE(pages.open());
   html::ReadError error;
   ASSERT_TRUE(html::read_report(file, pages, error)) << error.message;
   ASSERT_TRUE(pages.write());
   EXPECT_FALSE(fs::exists(dir_ / "big.pages"));
-  std::string page = slurp(dir_ / "big.html");
+  std::string page = read_file(dir_ / "big.html");
   EXPECT_EQ(count(page, "<li id=\"s"), 12u);
   EXPECT_EQ(count(page, "rowspan=\"2\""), 3u) << "each service once beside its two failed tests";
   EXPECT_EQ(page.find('\x01'), std::string::npos);
