@@ -13,6 +13,13 @@ constexpr std::uint64_t kFirstFailed = 1000;
 
 void append_number(std::string& out, std::int64_t value) { out += std::to_string(value); }
 
+// Branches as every coverage figure shows them: "covered/total".
+void append_branches(std::string& out, std::int64_t covered, std::int64_t branches) {
+  append_number(out, covered);
+  out += '/';
+  append_number(out, branches);
+}
+
 }  // namespace
 
 void CutSpool::may_cut() {
@@ -122,9 +129,7 @@ void ReportPages::append_coverage_table(std::string& out, const Listing& listing
   out += ' ';
   append_escaped(out, listing.module);
   out += ": ";
-  append_number(out, covered);
-  out += '/';
-  append_number(out, branches);
+  append_branches(out, covered, branches);
   if (branches > 0) {
     out += " (";
     out += percent_text(static_cast<double>(covered), static_cast<double>(branches));
@@ -135,9 +140,7 @@ void ReportPages::append_coverage_table(std::string& out, const Listing& listing
     out += line.covered < line.branches ? "<tr class=\"ko\"><td>" : "<tr><td>";
     append_escaped(out, line.code);
     out += "</td><td>";
-    append_number(out, line.covered);
-    out += '/';
-    append_number(out, line.branches);
+    append_branches(out, line.covered, line.branches);
     out += "</td></tr>";
   }
   out += "</table></details>";
@@ -275,9 +278,7 @@ void ReportPages::listing(const Holder& holder, const Listing& listing) {
   row += "</td><td><code>";
   append_escaped(row, listing.module);
   row += "</code></td><td class=\"num\">";
-  append_number(row, covered);
-  row += '/';
-  append_number(row, branches);
+  append_branches(row, covered, branches);
   row += "</td><td>";
   append_percent_bar(row, static_cast<double>(covered), static_cast<double>(branches));
   row += "</td></tr>";
