@@ -1,0 +1,159 @@
+#pragma once
+// The pages of one report, made in the one pass over it: every part of the
+// page is formatted as the report is read and waits in a temporary file in
+// the order it will be shown; at the end the parts are laid out into one
+// page, or, for a report too large for a browser to open comfortably, into
+// an overview page and pages of consecutive services, requirements and
+// coverage listings, none over kPageLimit bytes.
+//
+// Links between parts carry a marker (kMark, a kind letter and a number)
+// in place of the page they point into, since that page is known only once
+// everything is laid out; kMark is a control byte that a report's text can
+// never hold.
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "pages/report_events.h"
+#include "web/markup.h"
+#include "web/spool.h"
+
+namespace html {
+
+inline constexpr char kMark = '\x01';
+
+// Where one report's pages go: DIR/PAGE, and DIR/STEM.pages/ when split.
+struct PagePlace {
+  std::string directory;
+  std::string page;  // "stack.html"
+};
+
+// A spool whose bytes may be cut into pages at recorded places only.
+struct CutSpool {
+  struct Cut {
+    std::uint64_t offset;
+    std::uint64_t markers;  // links before it
+  };
+  Spool spool;
+  std::uint64_t markers = 0;
+  std::vector<Cut> cuts;
+  // A place between two rows or items: kept when far enough from the last.
+  void may_cut();
+};
+
+class ReportPages : public ReportEvents {
+ public:
+  // Anchored at `place`; temporaries in its directory.
+  explicit ReportPages(PagePlace place);
+  bool open();
+
+  void run(const Attributes& attributes) override;
+  void run_entry(std::string_view element, const Attributes& attributes) override;
+  void comment(const Holder& holder, std::string_view text) override;
+  void requirement(const Holder& holder, const Requirement& requirement) override;
+  void listing(const Holder& holder, const Listing& listing) override;
+  void service_start(const Service& service) override;
+  void service_end(const Service& service) override;
+  void test_start(const Service& service, const Test& test) override;
+  void test_end(const Service& service, const Test& test) override;
+  void element(const Holder& holder, std::string_view status) override;
+  void element_end(const Holder& holder, std::string_view status) override;
+  void run_end() override;
+
+  // Lays the parts out and writes the pages; false after a message.
+  bool write();
+
+  // After write(): the page (relative to the output directory) that holds
+  // each requirement's entry, by name, for the summary.
+  std::string requirement_page(std::string_view name) const;
+  const std::string& report_name() const { return report_name_; }
+  const std::string& status() const { return run_status_; }
+
+ private:
+  friend class PageLayout;
+  struct RequirementEntry {
+    std::string name;
+    bool ko = false;
+    std::uint32_t page = 0;
+  };
+  struct ServicePart {
+    bool ko = false;
+    std::uint64_t start = 0, summary_start = 0, summary_end = 0, end = 0;
+    std::uint64_t markers_start = 0, markers_end = 0;
+    std::uint32_t first_cut = 0, cut_count = 0;  // into the cuts of its spool
+  };
+  struct Module {
+    std::int64_t listings = 0, covered = 0, branches = 0;
+  };
+
+  std::uint32_t requirement_id(std::string_view name);
+  // The spool or text that the current holder writes into.
+  std::string& notes_target();
+  void flush_service_text();
+  void close_requirement_paragraph();
+  void close_elements();
+  void close_tests();
+  void append_marker(std::string& out, char kind, std::uint32_t number, std::uint64_t& count);
+  // <a href="(page of the service)#sN[-tM]">TEXT</a>; no test when 0.
+  void append_service_link(std::string& out, std::uint32_t service, std::uint32_t test, std::string_view text,
+                           std::uint64_t& count);
+  void append_holder_link(std::string& out, const Holder& holder, bool ko, std::uint64_t& count);
+  // The listing's own table, under its totals.
+  void append_coverage_table(std::string& out, const Listing& listing, std::int64_t covered, std::int64_t branches);
+
+  PagePlace place_;
+  bool opened_ = false;
+
+  // The run's head.
+  std::string run_status_, suite_path_, author_, report_name_, run_date_;
+  bool has_author_ = false, has_run_date_ = false;
+  std::vector<std::pair<std::string, std::string>> report_info_, environment_;
+  std::string typed_entries_;  // rows of the typed-entry table
+  std::string run_notes_;      // the run's own comments, requirements, listings
+  std::uint64_t run_note_markers_ = 0;
+  bool run_has_notes_ = false;
+  std::int64_t tests_ = 0, passed_ = 0, failed_ = 0;
+  std::uint32_t services_ = 0, failing_services_ = 0;
+
+  // Services, failing ones and passed ones apart.
+  CutSpool services_ko_, services_ok_;
+  std::vector<ServicePart> service_parts_;
+  std::string text_;  // what the current event adds to its service
+  std::uint64_t text_markers_ = 0;
+  bool in_service_ = false, tests_open_ = false, elements_open_ = false, paragraph_open_ = false;
+  Level paragraph_level_ = Level::kRun;
+
+  // Failed tests: the rows of the current service wait for its row count.
+  CutSpool failed_table_;
+  std::uint64_t failed_rows_ = 0;
+  std::uint64_t first_failed_end_ = 0;  // offset after the first kFirstFailed rows
+  std::uint64_t first_failed_markers_ = 0;
+  std::string service_rows_;
+  std::vector<std::size_t> service_row_ends_;
+  std::vector<std::uint64_t> service_row_marks_;  // links up to each row's end
+  bool test_failed_ = false;
+  std::uint64_t service_row_markers_ = 0;
+  std::uint32_t service_failed_ = 0;
+  std::string test_failed_elements_, test_requirements_;
+  std::uint64_t test_requirement_markers_ = 0;
+
+  // The services table of an overview.
+  CutSpool service_rows_table_;
+
+  // Requirements: id by name, holders grouped by id.
+  std::unordered_map<std::string, std::uint32_t> requirement_ids_;
+  std::vector<RequirementEntry> requirements_;
+  GroupedSpool holders_;
+
+  // Coverage: totals per module, rows per listing.
+  std::map<std::string, Module> modules_;
+  CutSpool listings_;
+
+  std::uint64_t max_link_ = 0;  // the longest a marker can become
+  std::vector<std::string> page_names_;  // after write(), the overview first
+};
+
+}  // namespace html

@@ -1,0 +1,363 @@
+#include "pages/report_pass.h"
+
+#include <fcntl.h>
+#include <libxml/parser.h>
+#include <libxml/xmlerror.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <deque>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "web/libxml_error.h"
+#include "web/messages.h"
+
+namespace html {
+namespace {
+
+constexpr std::size_t kChunk = 256u << 10;
+
+std::string_view view(const xmlChar* text) { return reinterpret_cast<const char*>(text); }
+
+std::int64_t number(std::string_view text) {
+  std::int64_t value = 0;
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  std::from_chars(text.data(), text.data() + text.size(), value);
+  return value;
+}
+
+// Where the pass stands: the element kinds that change what comes next.
+enum class Place { kRun, kRunEntry, kService, kTest, kElement, kComment, kRequirements, kRequirement,
+                   kCoverage, kOther };
+
+class Pass {
+ public:
+  Pass(ReportEvents& events, ReadError& error) : events_(events), error_(error) {}
+
+  xmlParserCtxtPtr context = nullptr;
+
+  void start(const xmlChar* localname, int count, const xmlChar** values) {
+    if (stopped_) return;
+    std::string_view name = view(localname);
+    attributes_.clear();
+    decoded_used_ = 0;
+    for (int at = 0; at < count; ++at) {
+      const xmlChar** attribute = values + 5 * at;
+      std::string_view value(reinterpret_cast<const char*>(attribute[3]),
+                             static_cast<std::size_t>(attribute[4] - attribute[3]));
+      // Without entity substitution the parser hands an ampersand back as
+      // "&#38;" (any other reference is decoded, or refused when undeclared).
+      if (value.find('&') != std::string_view::npos) value = decode_ampersands(value);
+      attributes_.emplace_back(view(attribute[0]), value);
+    }
+    Place parent = places_.empty() ? Place::kOther : places_.back();
+    Place place = Place::kOther;
+    if (places_.empty()) {
+      if (name != "RUN") {
+        refuse(tr("not a requirement report (its root element is not RUN)",
+                  "pas un rapport d'exigences (son élément racine n'est pas RUN)"));
+        return;
+      }
+      place = Place::kRun;
+      events_.run(attributes_);
+    } else if (name == "COMMENT" && holds_notes(parent)) {
+      place = Place::kComment;
+      text_.clear();
+    } else if (name == "REQUIREMENTS" && holds_notes(parent)) {
+      place = Place::kRequirements;
+    } else if (name == "REQUIREMENT" && parent == Place::kRequirements) {
+      place = Place::kRequirement;
+      requirement_name_ = attribute("NAME");
+      requirement_status_ = attribute("STATUS");
+      requirement_attributes_.clear();
+    } else if (name == "ATTRIBUTE" && parent == Place::kRequirement) {
+      requirement_attributes_.emplace_back(attribute("NAME"), attribute("VALUE"));
+    } else if (name == "COVERAGE_RESULT" && holds_notes(parent)) {
+      place = Place::kCoverage;
+      module_ = attribute("MODULE");
+      lines_.clear();
+      codes_.clear();
+    } else if (name == "COVERAGE_DETAILS" && parent == Place::kCoverage) {
+      codes_.emplace_back(attribute("CODE"));
+      lines_.push_back(CoverageLine{{}, number(attribute("COVERED_BRANCH")), number(attribute("BRANCH_NUMBER"))});
+    } else if (name == "SERVICE" && parent == Place::kRun) {
+      place = Place::kService;
+      service_name_ = attribute("NAME");
+      service_type_ = attribute("TYPE");
+      service_status_ = attribute("STATUS");
+      service_ = Service{service_name_, service_type_, service_status_, number(attribute("NB_VALID")),
+                         number(attribute("NB_INVALID")), number(attribute("NB_TEST")), service_.number + 1};
+      test_ = Test{};
+      holder_ = Holder{Level::kService, service_name_, {}, {}, service_.number, 0};
+      events_.service_start(service_);
+    } else if (name == "TEST" && parent == Place::kService) {
+      place = Place::kTest;
+      test_name_ = attribute("NAME");
+      test_status_ = attribute("STATUS");
+      test_ = Test{test_name_, test_status_, test_.number + 1};
+      holder_ = Holder{Level::kTest, service_name_, test_name_, {}, service_.number, test_.number};
+      events_.test_start(service_, test_);
+    } else if (name == "ELEMENT" && parent == Place::kTest) {
+      place = Place::kElement;
+      element_name_ = attribute("NAME");
+      element_status_ = attribute("STATUS");
+      holder_ = Holder{Level::kElement, service_name_, test_name_, element_name_, service_.number, test_.number};
+      events_.element(holder_, element_status_);
+    } else if (parent == Place::kRun) {
+      place = Place::kRunEntry;
+      events_.run_entry(name, attributes_);
+    }
+    places_.push_back(place);
+  }
+
+  void end() {
+    if (stopped_ || places_.empty()) return;
+    Place place = places_.back();
+    places_.pop_back();
+    switch (place) {
+      case Place::kRun:
+        events_.run_end();
+        break;
+      case Place::kComment:
+        events_.comment(holder_, text_);
+        break;
+      case Place::kRequirement: {
+        Requirement requirement{requirement_name_, requirement_status_, {}};
+        for (const auto& [name, value] : requirement_attributes_) requirement.attributes.emplace_back(name, value);
+        events_.requirement(holder_, requirement);
+        break;
+      }
+      case Place::kCoverage:
+        for (std::size_t at = 0; at < lines_.size(); ++at) lines_[at].code = codes_[at];
+        events_.listing(holder_, Listing{module_, &lines_});
+        break;
+      case Place::kService:
+        events_.service_end(service_);
+        holder_ = Holder{};
+        break;
+      case Place::kTest:
+        events_.test_end(service_, test_);
+        holder_ = Holder{Level::kService, service_name_, {}, {}, service_.number, 0};
+        break;
+      case Place::kElement:
+        events_.element_end(holder_, element_status_);
+        holder_ = Holder{Level::kTest, service_name_, test_name_, {}, service_.number, test_.number};
+        break;
+      default:
+        break;
+    }
+  }
+
+  void characters(const xmlChar* text, int length) {
+    if (!stopped_ && !places_.empty() && places_.back() == Place::kComment) {
+      text_.append(reinterpret_cast<const char*>(text), static_cast<std::size_t>(length));
+    }
+  }
+
+  // A document type or an entity declaration: nothing of it is loaded.
+  void refuse_declarations() {
+    refuse(tr("DTD and entity declarations are not accepted", "les déclarations de DTD et d'entités ne sont pas acceptées"));
+  }
+
+  void parse_error(LibxmlError problem) {
+    if (stopped_ || problem == nullptr || problem->level < XML_ERR_ERROR) return;
+    error_.line = problem->line;
+    error_.message = tr("not well-formed: ", "XML mal formé : ");
+    if (problem->message != nullptr) error_.message += problem->message;
+    while (!error_.message.empty() && (error_.message.back() == '\n' || error_.message.back() == ' ')) {
+      error_.message.pop_back();
+    }
+    stopped_ = true;
+  }
+
+  bool stopped() const { return stopped_; }
+
+ private:
+  static bool holds_notes(Place place) {
+    return place == Place::kRun || place == Place::kService || place == Place::kTest || place == Place::kElement;
+  }
+
+  std::string_view decode_ampersands(std::string_view value) {
+    if (decoded_used_ == decoded_.size()) decoded_.emplace_back();
+    std::string& out = decoded_[decoded_used_++];
+    out.clear();
+    for (std::size_t at = 0; at < value.size();) {
+      if (value.compare(at, 5, "&#38;") == 0) {
+        out += '&';
+        at += 5;
+      } else {
+        out += value[at++];
+      }
+    }
+    return out;
+  }
+
+  std::string attribute(std::string_view name) const {
+    for (const auto& [key, value] : attributes_) {
+      if (key == name) return std::string(value);
+    }
+    return {};
+  }
+
+  void refuse(const char* message) {
+    if (stopped_) return;
+    error_.line = context != nullptr ? xmlSAX2GetLineNumber(context) : 0;
+    error_.message = message;
+    stopped_ = true;
+    if (context != nullptr) xmlStopParser(context);
+  }
+
+  ReportEvents& events_;
+  ReadError& error_;
+  bool stopped_ = false;
+  std::vector<Place> places_;
+  Attributes attributes_;
+  std::deque<std::string> decoded_;  // attribute values with "&#38;" made '&'; stable when it grows
+  std::size_t decoded_used_ = 0;
+  Holder holder_;
+  Service service_;
+  Test test_;
+  std::string service_name_, service_type_, service_status_, test_name_, test_status_, element_name_,
+      element_status_;
+  std::string text_;
+  std::string requirement_name_, requirement_status_;
+  std::vector<std::pair<std::string, std::string>> requirement_attributes_;
+  std::string module_;
+  std::vector<CoverageLine> lines_;
+  std::vector<std::string> codes_;
+};
+
+Pass* of(void* context) { return static_cast<Pass*>(static_cast<xmlParserCtxtPtr>(context)->_private); }
+
+xmlSAXHandler handler() {
+  xmlSAXHandler sax;
+  std::memset(&sax, 0, sizeof sax);
+  sax.initialized = XML_SAX2_MAGIC;
+  sax.startElementNs = [](void* context, const xmlChar* localname, const xmlChar*, const xmlChar*, int,
+                          const xmlChar**, int count, int, const xmlChar** values) {
+    of(context)->start(localname, count, values);
+  };
+  sax.endElementNs = [](void* context, const xmlChar*, const xmlChar*, const xmlChar*) { of(context)->end(); };
+  sax.characters = [](void* context, const xmlChar* text, int length) { of(context)->characters(text, length); };
+  sax.ignorableWhitespace = sax.characters;
+  sax.internalSubset = [](void* context, const xmlChar*, const xmlChar*, const xmlChar*) {
+    of(context)->refuse_declarations();
+  };
+  sax.externalSubset = sax.internalSubset;
+  sax.entityDecl = [](void* context, const xmlChar*, int, const xmlChar*, const xmlChar*, xmlChar*) {
+    of(context)->refuse_declarations();
+  };
+  sax.serror = [](void* context, LibxmlError problem) {
+    xmlParserCtxtPtr parser = problem != nullptr ? static_cast<xmlParserCtxtPtr>(problem->ctxt) : nullptr;
+    if (parser != nullptr && parser->_private != nullptr) static_cast<Pass*>(parser->_private)->parse_error(problem);
+    (void)context;
+  };
+  return sax;
+}
+
+// A report that cannot even be opened is not a question of XML.
+int open_report(const std::string& file, ReadError& error) {
+  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) {
+    error.message = std::string(tr("cannot be read: ", "illisible : ")) + std::strerror(errno);
+    return -1;
+  }
+  struct stat status {};
+  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    const char* why = S_ISDIR(status.st_mode) ? std::strerror(EISDIR)
+                                               : tr("not a regular file", "pas un fichier ordinaire");
+    error.message = std::string(tr("cannot be read: ", "illisible : ")) + why;
+    ::close(fd);
+    return -1;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+  return fd;
+}
+
+// Stops the pass once the run's head is read.
+class NameOnly : public ReportEvents {
+ public:
+  std::string name;
+  bool done = false;
+  void run(const Attributes&) override {}
+  void run_entry(std::string_view element, const Attributes& attributes) override {
+    if (element != "REPORT_INFO" || done) return;
+    done = true;
+    for (const auto& [key, value] : attributes) {
+      if (key == "REPORT_NAME") name = value;
+    }
+  }
+  void comment(const Holder&, std::string_view) override { done = true; }
+  void requirement(const Holder&, const Requirement&) override { done = true; }
+  void listing(const Holder&, const Listing&) override { done = true; }
+  void service_start(const Service&) override { done = true; }
+  void service_end(const Service&) override {}
+  void test_start(const Service&, const Test&) override {}
+  void test_end(const Service&, const Test&) override {}
+  void element(const Holder&, std::string_view) override {}
+  void element_end(const Holder&, std::string_view) override {}
+  void run_end() override { done = true; }
+};
+
+}  // namespace
+
+static bool read_until(const std::string& file, ReportEvents& events, ReadError& error, const bool* enough);
+
+bool read_report(const std::string& file, ReportEvents& events, ReadError& error) {
+  return read_until(file, events, error, nullptr);
+}
+
+std::string peek_report_name(const std::string& file) {
+  NameOnly events;
+  ReadError error;
+  read_until(file, events, error, &events.done);
+  return events.name;
+}
+
+static bool read_until(const std::string& file, ReportEvents& events, ReadError& error, const bool* enough) {
+  error = ReadError{};
+  int fd = open_report(file, error);
+  if (fd < 0) return false;
+  static xmlSAXHandler sax = handler();
+  Pass pass(events, error);
+  xmlParserCtxtPtr context = xmlCreatePushParserCtxt(&sax, nullptr, nullptr, 0, file.c_str());
+  if (context == nullptr) {
+    ::close(fd);
+    error.message = tr("cannot be read", "illisible");
+    return false;
+  }
+  // No NOENT, DTDLOAD, DTDATTR or HUGE: entities stay unloaded and the
+  // parser's limits stay on.
+  xmlCtxtUseOptions(context, XML_PARSE_NONET);
+  context->_private = &pass;
+  pass.context = context;
+  std::vector<char> chunk(kChunk);
+  bool io_error = false;
+  while (!pass.stopped() && (enough == nullptr || !*enough)) {
+    ssize_t got = ::read(fd, chunk.data(), chunk.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      io_error = true;
+      error.message = std::string(tr("cannot be read: ", "illisible : ")) + std::strerror(errno);
+      break;
+    }
+    xmlParseChunk(context, chunk.data(), static_cast<int>(got), got == 0 ? 1 : 0);
+    if (got == 0) break;
+  }
+  ::close(fd);
+  bool ok = !pass.stopped() && !io_error && context->wellFormed != 0;
+  if (!ok && error.message.empty()) {
+    error.line = xmlSAX2GetLineNumber(context);
+    error.message = tr("cannot be read", "illisible");
+  }
+  context->_private = nullptr;
+  xmlFreeParserCtxt(context);
+  return ok;
+}
+
+}  // namespace html

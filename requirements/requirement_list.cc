@@ -1,0 +1,330 @@
+#include "requirements/requirement_list.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zip.h>
+
+#include <QString>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "requirements/csv_records.h"
+#include "requirements/reqif_reader.h"
+
+namespace html {
+namespace {
+
+// A list is a few thousand lines; anything near these sizes is a mistake or
+// an attack (a small zip member can claim or inflate to gigabytes).
+constexpr std::size_t max_file_size = std::size_t{256} << 20;
+constexpr std::size_t max_member_size = std::size_t{256} << 20;
+constexpr std::size_t max_archive_total = std::size_t{1} << 30;
+
+const std::string default_csv_column = "id";
+const std::string default_reqif_column = "ReqIF.ForeignID";
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view trim_blanks(std::string_view text) {
+  while (!text.empty() && is_blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && is_blank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+// A title keeps its inner line breaks but not those around it.
+std::string trim_title(std::string_view text) {
+  auto space = [](char c) { return is_blank(c) || c == '\n' || c == '\r'; };
+  while (!text.empty() && space(text.front())) text.remove_prefix(1);
+  while (!text.empty() && space(text.back())) text.remove_suffix(1);
+  return std::string(text);
+}
+
+std::string lower_ascii(std::string text) {
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return text;
+}
+
+bool ends_with_ignoring_case(const std::string& text, std::string_view suffix) {
+  return text.size() >= suffix.size() && lower_ascii(text.substr(text.size() - suffix.size())) == suffix;
+}
+
+struct FileCloser {
+  int fd;
+  ~FileCloser() { ::close(fd); }
+};
+
+// The whole file, or a message that says why not.
+bool read_whole_file(const std::string& file, std::string& bytes, std::string& message) {
+  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    message = std::string("cannot be read: ") + std::strerror(errno);
+    return false;
+  }
+  FileCloser closer{fd};
+  struct stat status {};
+  if (::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
+    message = std::string("cannot be read: ") + std::strerror(EISDIR);
+    return false;
+  }
+  bytes.clear();
+  char buffer[65536];
+  for (;;) {
+    ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      message = std::string("cannot be read: ") + std::strerror(errno);
+      return false;
+    }
+    if (got == 0) return true;
+    if (bytes.size() + static_cast<std::size_t>(got) > max_file_size) {
+      message = "larger than 256 MiB: refused";
+      return false;
+    }
+    bytes.append(buffer, static_cast<std::size_t>(got));
+  }
+}
+
+// Keeps the first of each key and says where the others were.
+class ListBuilder {
+ public:
+  explicit ListBuilder(RequirementList& list) : list_(list) {}
+
+  void add(const std::string& file, std::string id, std::string title, std::string where) {
+    std::string key = normalize_requirement_name(id);
+    auto [first, inserted] = first_of_key_.emplace(key, list_.requirements.size());
+    if (!inserted) {
+      list_.warnings.push_back(file + ":" + where + ": duplicate requirement " + id + " (first at " +
+                               list_.requirements[first->second].where + "), kept once");
+      return;
+    }
+    list_.requirements.push_back({std::move(id), std::move(key), std::move(title), std::move(where)});
+  }
+
+ private:
+  RequirementList& list_;
+  std::unordered_map<std::string, std::size_t> first_of_key_;
+};
+
+std::optional<RequirementList> read_csv(const std::string& file, const std::string& bytes, const std::string& column,
+                                        std::string& error) {
+  CsvError fault;
+  std::optional<CsvTable> table = parse_csv(bytes, fault);
+  if (!table) {
+    error = file + ":" + std::to_string(fault.line) + ": " + fault.message;
+    return std::nullopt;
+  }
+  auto blank_record = [](const CsvRecord& record) {
+    for (const std::string& field : record.fields)
+      if (!trim_blanks(field).empty()) return false;
+    return true;
+  };
+  std::size_t row = 0;
+  while (row < table->records.size() && blank_record(table->records[row])) ++row;
+  if (row == table->records.size()) {
+    error = file + ": empty file";
+    return std::nullopt;
+  }
+  const CsvRecord& header = table->records[row++];
+
+  // Column names match as requirement names do: trimmed, case-insensitive.
+  auto find_column = [&](const std::string& name) -> std::optional<std::size_t> {
+    std::string wanted = normalize_requirement_name(name);
+    for (std::size_t i = 0; i < header.fields.size(); ++i)
+      if (normalize_requirement_name(header.fields[i]) == wanted) return i;
+    return std::nullopt;
+  };
+  const std::string& id_name = column.empty() ? default_csv_column : column;
+  std::optional<std::size_t> id_column = find_column(id_name);
+  if (!id_column) {
+    std::string columns;
+    for (const std::string& field : header.fields) {
+      if (!columns.empty()) columns += ", ";
+      columns += trim_blanks(field);
+    }
+    error = file + ":" + std::to_string(header.line) + ": no column named " + std::string(trim_blanks(id_name)) +
+            " (the columns are: " + columns + ")";
+    return std::nullopt;
+  }
+  std::optional<std::size_t> title_column = find_column("title");
+  if (!title_column) title_column = find_column("text");
+
+  RequirementList list;
+  ListBuilder builder(list);
+  for (; row < table->records.size(); ++row) {
+    const CsvRecord& record = table->records[row];
+    // A row too short to reach the identifier has none, like a blank row.
+    if (*id_column >= record.fields.size()) continue;
+    std::string_view id = trim_blanks(record.fields[*id_column]);
+    if (id.empty()) continue;
+    std::string title;
+    if (title_column && *title_column < record.fields.size()) title = trim_title(record.fields[*title_column]);
+    builder.add(file, std::string(id), std::move(title), "line " + std::to_string(record.line));
+  }
+  return list;
+}
+
+// One ReqIF document's objects join the list; `name` is how messages call
+// the document (the file, or the archive with the member).
+bool add_reqif(const std::string& name, std::string_view bytes, const std::string& long_name, RequirementList& list,
+               ListBuilder& builder, std::vector<std::string>& long_names, bool& column_defined, std::string& error) {
+  ReqifError fault;
+  std::optional<ReqifDocument> document = parse_reqif(bytes, long_name, fault);
+  if (!document) {
+    error = name + (fault.line > 0 ? ":" + std::to_string(fault.line) : std::string()) + ": " + fault.message;
+    return false;
+  }
+  for (std::string& where : document->unidentified)
+    list.warnings.push_back(name + ":" + where + ": SPEC-OBJECT without IDENTIFIER, skipped");
+  for (ReqifObject& object : document->objects)
+    builder.add(name, std::move(object.id), std::move(object.title), std::move(object.where));
+  column_defined = column_defined || document->column_defined;
+  for (std::string& defined : document->long_names) long_names.push_back(std::move(defined));
+  return true;
+}
+
+struct ZipDiscard {
+  void operator()(zip_t* archive) const { zip_discard(archive); }
+};
+struct ZipFileClose {
+  void operator()(zip_file_t* member) const { zip_fclose(member); }
+};
+
+// Every member whose name ends in .reqif, in archive order, each read into
+// memory within the size limits.
+bool add_reqif_archive(const std::string& file, const std::string& bytes, const std::string& long_name,
+                       RequirementList& list, ListBuilder& builder, std::vector<std::string>& long_names,
+                       bool& column_defined, std::string& error) {
+  zip_error_t zip_error;
+  zip_error_init(&zip_error);
+  zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &zip_error);
+  if (source == nullptr) {
+    error = file + ": cannot be read: " + zip_error_strerror(&zip_error);
+    zip_error_fini(&zip_error);
+    return false;
+  }
+  std::unique_ptr<zip_t, ZipDiscard> archive(zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &zip_error));
+  if (!archive) {
+    zip_source_free(source);
+    error = file + ": " +
+            (zip_error_code_zip(&zip_error) == ZIP_ER_NOZIP ? std::string("not a zip archive")
+                                                             : "not a readable zip archive: " +
+                                                                   std::string(zip_error_strerror(&zip_error)));
+    zip_error_fini(&zip_error);
+    return false;
+  }
+  zip_error_fini(&zip_error);
+
+  std::size_t total = 0;
+  bool member_seen = false;
+  zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+  for (zip_int64_t index = 0; index < count; ++index) {
+    zip_stat_t status;
+    zip_stat_init(&status);
+    if (zip_stat_index(archive.get(), static_cast<zip_uint64_t>(index), 0, &status) != 0 ||
+        !(status.valid & ZIP_STAT_NAME) || !ends_with_ignoring_case(status.name, ".reqif"))
+      continue;
+    member_seen = true;
+    std::string name = file + "(" + status.name + ")";
+    if ((status.valid & ZIP_STAT_SIZE) && status.size > max_member_size) {
+      error = name + ": larger than 256 MiB once unpacked: refused";
+      return false;
+    }
+    std::unique_ptr<zip_file_t, ZipFileClose> member(zip_fopen_index(archive.get(), static_cast<zip_uint64_t>(index), 0));
+    if (!member) {
+      error = name + ": cannot be unpacked: " + zip_strerror(archive.get());
+      return false;
+    }
+    // The size in the directory may lie: the limit holds for what comes out.
+    std::string content;
+    char buffer[65536];
+    for (;;) {
+      zip_int64_t got = zip_fread(member.get(), buffer, sizeof buffer);
+      if (got < 0) {
+        error = name + ": cannot be unpacked: " + zip_file_strerror(member.get());
+        return false;
+      }
+      if (got == 0) break;
+      if (content.size() + static_cast<std::size_t>(got) > max_member_size) {
+        error = name + ": larger than 256 MiB once unpacked: refused";
+        return false;
+      }
+      if (total + static_cast<std::size_t>(got) > max_archive_total) {
+        error = file + ": its .reqif members are larger than 1 GiB once unpacked: refused";
+        return false;
+      }
+      content.append(buffer, static_cast<std::size_t>(got));
+      total += static_cast<std::size_t>(got);
+    }
+    member.reset();
+    if (!add_reqif(name, content, long_name, list, builder, long_names, column_defined, error)) return false;
+  }
+  if (!member_seen) {
+    error = file + ": no .reqif member in the archive";
+    return false;
+  }
+  return true;
+}
+
+std::optional<RequirementList> read_reqif(const std::string& file, const std::string& bytes, bool zipped,
+                                          const std::string& column, std::string& error) {
+  const std::string& long_name = column.empty() ? default_reqif_column : column;
+  RequirementList list;
+  ListBuilder builder(list);
+  std::vector<std::string> long_names;
+  bool column_defined = false;
+  bool read = zipped ? add_reqif_archive(file, bytes, long_name, list, builder, long_names, column_defined, error)
+                     : add_reqif(file, bytes, long_name, list, builder, long_names, column_defined, error);
+  if (!read) return std::nullopt;
+  if (list.requirements.empty()) {
+    error = file + (list.warnings.empty() ? ": no SPEC-OBJECT" : ": no SPEC-OBJECT with an identifier");
+    return std::nullopt;
+  }
+  // The default attribute is often absent and the IDENTIFIER serves; one
+  // named on purpose that no definition has is a mistake to report.
+  if (!column.empty() && !column_defined) {
+    std::unordered_set<std::string> seen;
+    std::string listed;
+    for (const std::string& name : long_names) {
+      if (!seen.insert(name).second) continue;
+      if (!listed.empty()) listed += ", ";
+      listed += name;
+    }
+    error = file + ": no attribute definition with LONG-NAME " + column + " (the definitions are: " +
+            (listed.empty() ? std::string("none") : listed) + ")";
+    return std::nullopt;
+  }
+  return list;
+}
+
+}  // namespace
+
+std::string normalize_requirement_name(std::string_view utf8) {
+  std::string_view name = trim_blanks(utf8);
+  QByteArray upper = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())).toUpper().toUtf8();
+  return std::string(upper.constData(), static_cast<std::size_t>(upper.size()));
+}
+
+std::optional<RequirementList> read_requirement_list(const std::string& file, const std::string& column,
+                                                     std::string& error) {
+  error.clear();
+  std::string bytes;
+  std::string message;
+  if (!read_whole_file(file, bytes, message)) {
+    error = file + ": " + message;
+    return std::nullopt;
+  }
+  if (bytes.empty() || bytes == "\xEF\xBB\xBF") {
+    error = file + ": empty file";
+    return std::nullopt;
+  }
+  if (ends_with_ignoring_case(file, ".reqif")) return read_reqif(file, bytes, false, column, error);
+  if (ends_with_ignoring_case(file, ".reqifz")) return read_reqif(file, bytes, true, column, error);
+  return read_csv(file, bytes, column, error);
+}
+
+}  // namespace html

@@ -1,0 +1,145 @@
+#include "web/markup.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "web/labels.h"
+#include "web/messages.h"
+
+namespace html {
+
+void append_escaped(std::string& out, std::string_view text) {
+  std::size_t run = 0;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    const char* replacement;
+    switch (text[at]) {
+      case '&': replacement = "&amp;"; break;
+      case '<': replacement = "&lt;"; break;
+      case '>': replacement = "&gt;"; break;
+      case '"': replacement = "&quot;"; break;
+      default: continue;
+    }
+    out.append(text.substr(run, at - run));
+    out.append(replacement);
+    run = at + 1;
+  }
+  out.append(text.substr(run));
+}
+
+std::string uri_escaped(std::string_view name) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(name.size());
+  for (unsigned char c : name) {
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+        c == '.' || c == '~') {
+      out.push_back(static_cast<char>(c));
+    } else {
+      out.push_back('%');
+      out.push_back(kHex[c >> 4]);
+      out.push_back(kHex[c & 15]);
+    }
+  }
+  return out;
+}
+
+std::string uri_escaped_path(std::string_view path) {
+  std::string out;
+  for (std::size_t start = 0;;) {
+    std::size_t slash = path.find('/', start);
+    out += uri_escaped(path.substr(start, slash - start));
+    if (slash == std::string_view::npos) break;
+    out += '/';
+    start = slash + 1;
+  }
+  return out;
+}
+
+void append_badge(std::string& out, std::string_view status) {
+  out += status == "OK" ? "<b class=\"ok\">" : status == "KO" ? "<b class=\"ko\">" : "<b class=\"other\">";
+  append_escaped(out, status);
+  out += "</b>";
+}
+
+void append_counts(std::string& out, std::int64_t passed, std::int64_t failed, std::int64_t total) {
+  char text[160];
+  std::snprintf(text, sizeof text, french() ? "%lld réussis, %lld en échec, %lld tests" : "%lld passed, %lld failed, %lld tests",
+                static_cast<long long>(passed), static_cast<long long>(failed), static_cast<long long>(total));
+  out += text;
+}
+
+std::string percent_text(double part, double whole) {
+  // One decimal at most, halves rounded up, as format-number '0.#' prints.
+  double tenths = std::floor(part * 1000.0 / whole + 0.5);
+  char text[64];
+  if (std::fmod(tenths, 10.0) == 0) {
+    std::snprintf(text, sizeof text, "%.0f", tenths / 10);
+  } else {
+    std::snprintf(text, sizeof text, "%.1f", tenths / 10);
+  }
+  return text;
+}
+
+void append_percent_bar(std::string& out, double part, double whole) {
+  if (!(whole > 0)) {
+    out += "<span class=\"pct none\">n/a</span>";
+    return;
+  }
+  double pct = part * 100 / whole;
+  const char* level = pct >= 80 ? "ok" : pct >= 50 ? "warn" : "ko";
+  long step = static_cast<long>(std::floor(pct / 5)) * 5;
+  if (step < 0) step = 0;
+  if (step > 100) step = 100;
+  out += "<span class=\"bar\"><i class=\"";
+  out += level;
+  out += " w" + std::to_string(step) + "\"></i></span> <span class=\"pct\">";
+  out += percent_text(part, whole);
+  out += "%</span>";
+}
+
+void append_requirement_id(std::string& out, std::string_view name) {
+  out += "r-";
+  std::size_t start = out.size();
+  append_escaped(out, name);
+  for (std::size_t at = start; at < out.size(); ++at) {
+    char& c = out[at];
+    if (c == ' ' || c == '\t' || c == '\n' || c == '\r') c = '_';
+  }
+}
+
+void append_table_head(std::string& out, std::string_view table_class, std::initializer_list<std::string_view> keys) {
+  out += "<div class=\"scroll\"><table class=\"grid ";
+  out += table_class;
+  out += "\"><thead><tr>";
+  for (std::string_view key : keys) {
+    bool number = key.starts_with('#');
+    out += number ? "<th class=\"num\">" : "<th>";
+    out += label(number ? key.substr(1) : key);
+    out += "</th>";
+  }
+  out += "</tr></thead><tbody>";
+}
+
+void append_none(std::string& out, std::string_view key) {
+  out += "<p class=\"none\">";
+  out += label(key);
+  out += "</p>";
+}
+
+void append_figure(std::string& out, std::string_view css, std::string_view key, std::string_view value) {
+  out += css.empty() ? "<div><dt>" : "<div class=\"" + std::string(css) + "\"><dt>";
+  out += label(key);
+  out += "</dt><dd>";
+  out += value;
+  out += "</dd></div>";
+}
+
+void append_page_head(std::string& out, std::string_view title) {
+  out += "<!DOCTYPE html>\n<html lang=\"";
+  out += french() ? "fr" : "en";
+  out += "\"><head><meta charset=\"UTF-8\"><meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"><title>";
+  append_escaped(out, title);
+  out += "</title><link rel=\"stylesheet\" href=\"testreq_report.css\"></head><body>";
+}
+
+}  // namespace html
