@@ -7,7 +7,7 @@ CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 PREFIX ?= /usr/local
 JOBS ?= 2
 
-.PHONY: all setup build demo check check-asan check-tsan bench bench-mix bench-pages fuzz install package package-check clean
+.PHONY: all setup build demo check check-asan check-tsan bench bench-mix bench-pages fuzz install package package-check translations clean
 
 all: build
 
@@ -83,6 +83,15 @@ package: build
 package-check: build
 	@tools/setup.sh package chroot
 	@reports/package_chroot.sh $(BUILD) .
+
+# The companion's catalogues brought up to date with its code (texts added,
+# texts no longer used removed); translators then fill in what is new.
+COMPANION_ROOMS = web requirements pages campaign companion
+translations:
+	@tools/setup.sh build
+	@/usr/lib/qt6/bin/lupdate -locations none -no-obsolete \
+	  $$(find $(COMPANION_ROOMS) \( -name '*.cc' -o -name '*.h' \) ! -name '*_test.cc' | sort) \
+	  -ts companion/translations/*.ts
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)

@@ -66,8 +66,8 @@ std::optional<BaselineCampaign> load_baseline(const std::string& directory, std:
     return std::nullopt;
   }
   if (files.empty()) {
-    error = directory + ": " + tr("no summary (*.summary.json) in this directory",
-                                  "aucun résumé (*.summary.json) dans ce répertoire");
+    error =
+        directory + ": " + translate("messages", "no summary (*.summary.json) in this directory");
     return std::nullopt;
   }
   for (const std::string& file : files) {
@@ -150,7 +150,7 @@ bool CampaignView::finish(const std::string& directory) {
     std::string error;
     for (const auto& [summary, tests] : {std::pair{file, &after}, std::pair{earlier->second, &before}}) {
       if (!read_summary_tests(summary, *tests, error)) {
-        std::fprintf(stderr, "%s: %s: %s\n", kProgram, summary.c_str(), error.c_str());
+        say(summary + ": " + error);
         ok = false;
       }
     }

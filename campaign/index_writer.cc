@@ -148,10 +148,9 @@ bool IndexWriter::add_summary(const std::string& file, const std::string& to_pag
         append_requirement_id(record, requirement.name);
         record += "\">";
         append_escaped(record, head.label.empty() ? head.page : head.label);
-        char counts[96];
-        std::snprintf(counts, sizeof counts, french() ? " : %lld couvrants, %lld en échec" : ": %lld covering, %lld failing",
-                      static_cast<long long>(requirement.covering), static_cast<long long>(requirement.failing));
-        record += counts;
+        //: After a report's name: its tests that cover a requirement, and of them the failed ones.
+        record += fill(translate("labels", ": %1 covering, %2 failing"),
+                       {std::to_string(requirement.covering), std::to_string(requirement.failing)});
         record += "</a> ";
         trace_.append(entry->second, record);
         if (view_ != nullptr) {
@@ -163,7 +162,7 @@ bool IndexWriter::add_summary(const std::string& file, const std::string& to_pag
       },
       error);
   if (!ok) {
-    std::fprintf(stderr, "%s: %s: %s\n", kProgram, file.c_str(), error.c_str());
+    say(file + ": " + error);
     head = SummaryHead{};
     head.label = fs::path(file).filename().string();
     head.page = head.label;

@@ -1,9 +1,11 @@
 #include "campaign/requirement_coverage.h"
 
+#include <QtGlobal>
 #include <algorithm>
 #include <cstdio>
 
 #include "web/csv_json.h"
+#include "web/messages.h"
 
 namespace html {
 namespace {
@@ -13,6 +15,25 @@ constexpr const char* kWords[kRequirementStatuses] = {"passed", "failing", "miss
 // How many names a gate line gives before "...".
 constexpr std::size_t kNamesShown = 5;
 
+// A gate's line for the requirements of a status: %1 is how many, %2 the
+// first names.
+const char* gate_line(RequirementStatus status, bool one) {
+  switch (status) {
+    case RequirementStatus::Failing:
+      return one ? QT_TRANSLATE_NOOP("messages", "%1 requirement failing: %2")
+                 : QT_TRANSLATE_NOOP("messages", "%1 requirements failing: %2");
+    case RequirementStatus::Missing:
+      return one ? QT_TRANSLATE_NOOP("messages", "%1 requirement missing: %2")
+                 : QT_TRANSLATE_NOOP("messages", "%1 requirements missing: %2");
+    case RequirementStatus::Unknown:
+      return one ? QT_TRANSLATE_NOOP("messages", "%1 requirement unknown: %2")
+                 : QT_TRANSLATE_NOOP("messages", "%1 requirements unknown: %2");
+    case RequirementStatus::Passed:
+      break;
+  }
+  return one ? QT_TRANSLATE_NOOP("messages", "%1 requirement passed: %2")
+             : QT_TRANSLATE_NOOP("messages", "%1 requirements passed: %2");
+}
 
 }  // namespace
 
@@ -77,7 +98,7 @@ CoverageTally::Figures CoverageTally::figures() const {
 }
 
 std::string percent_of(long part, long whole) {
-  if (whole <= 0) return "n/a";
+  if (whole <= 0) return translate("labels", "n/a");
   char text[32];
   std::snprintf(text, sizeof text, "%.1f", 100.0 * static_cast<double>(part) / static_cast<double>(whole));
   std::string result = text;
@@ -141,7 +162,9 @@ std::optional<std::vector<RequirementStatus>> parse_fail_on(std::string_view wor
     const std::string_view word = words.substr(0, comma);
     const std::optional<RequirementStatus> status = status_of_word(word);
     if (!status || *status == RequirementStatus::Passed) {
-      error = "--fail-on: '" + std::string(word) + "' is not one of missing, failing, unknown";
+      //: %1 is the word given; the others are the words --fail-on takes, not to be translated.
+      error = fill(translate("messages", "--fail-on: '%1' is not one of missing, failing, unknown"),
+                   {word});
       return std::nullopt;
     }
     if (std::find(gated.begin(), gated.end(), *status) == gated.end()) gated.push_back(*status);
@@ -160,14 +183,14 @@ std::vector<std::string> gate_failures(const CoverageTally& tally, const std::ve
       if (requirement->status(tally.with_list()) == status) matching.push_back(requirement);
     }
     if (matching.empty()) continue;
-    std::string line = std::to_string(matching.size()) +
-                       (matching.size() == 1 ? " requirement " : " requirements ") + status_word(status) + ": ";
+    std::string names;
     for (std::size_t index = 0; index < matching.size() && index < kNamesShown; ++index) {
-      if (index > 0) line += ", ";
-      line += valid_utf8(matching[index]->id);
+      if (index > 0) names += ", ";
+      names += valid_utf8(matching[index]->id);
     }
-    if (matching.size() > kNamesShown) line += ", ...";
-    lines.push_back(std::move(line));
+    if (matching.size() > kNamesShown) names += ", ...";
+    lines.push_back(fill(translate("messages", gate_line(status, matching.size() == 1)),
+                         {std::to_string(matching.size()), names}));
   }
   return lines;
 }

@@ -115,8 +115,8 @@ bool read_summary(const std::string& file, SummaryHead& head,
   int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   struct stat status;
   if (fd < 0 || ::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-    error = std::string(tr("cannot be read: ", "illisible : ")) +
-            (fd < 0 ? std::strerror(errno) : tr("not a regular file", "pas un fichier ordinaire"));
+    error = cannot_be_read(fd < 0 ? std::strerror(errno)
+                                  : translate("messages", "not a regular file").c_str());
     if (fd >= 0) ::close(fd);
     return false;
   }
@@ -136,7 +136,7 @@ bool read_summary(const std::string& file, SummaryHead& head,
   Reader reader(head, on_requirement);
   json::sax_parse(text, &reader, json::input_format_t::json, false);
   if (!reader.reached_tests || !reader.saw_format) {
-    error = tr("not a summary of trepgen-html", "pas un résumé de trepgen-html");
+    error = translate("messages", "not a summary of trepgen-html");
     if (!reader.message.empty() && reader.saw_format) error += ": " + reader.message;
     return false;
   }

@@ -84,14 +84,14 @@ bool read_summary_tests(const std::string& file, std::vector<TestOutcome>& tests
   tests.clear();
   std::ifstream in(file, std::ios::binary);
   if (!in) {
-    error = std::string(tr("cannot be read: ", "illisible : ")) + std::strerror(errno);
+    error = cannot_be_read(std::strerror(errno));
     return false;
   }
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   TestListReader reader(tests);
   const bool parsed = json::sax_parse(text, &reader, json::input_format_t::json, false);
   if (!parsed || !reader.saw_format) {
-    error = tr("not a summary of trepgen-html", "pas un résumé de trepgen-html");
+    error = translate("messages", "not a summary of trepgen-html");
     if (!reader.message.empty()) error += ": " + reader.message;
     tests.clear();
     return false;

@@ -1,5 +1,7 @@
 #include "companion/command_line.h"
 
+#include <QtGlobal>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -8,33 +10,48 @@
 namespace html {
 
 void usage_line(std::FILE* stream) {
-  std::fprintf(stream, "%s: %s -o DIR [--junit FILE] REPORT.req.xml ... | -o DIR --merge PAGE_DIR ...\n",
-               tr("Usage", "Utilisation"), kProgram);
+  //: %1 is the program's name.
+  std::string line = fill(
+      translate("help",
+                "Usage: %1 -o DIR [--junit FILE] REPORT.req.xml ... | -o DIR --merge PAGE_DIR ..."),
+      {kProgram});
+  line += '\n';
+  std::fputs(line.c_str(), stream);
 }
 
 void print_help() {
   usage_line(stdout);
-  std::printf("%s",
-              tr("  -o DIR        write each report's pages and summary, index.html and testreq_report.css into DIR\n"
-                 "  --junit FILE  write one JUnit XML file for all the reports given\n"
-                 "  --merge       read no report: build DIR/index.html from the summaries in the PAGE_DIRs\n"
-                 "  --requirements FILE  set the campaign against the requirement list FILE (CSV, .reqif, .reqifz)\n"
-                 "  --requirement-column NAME  the list's column (CSV) or attribute (ReqIF) of identifiers\n"
-                 "  --fail-on LISTS  status 3 when one of these lists is not empty: missing,failing,unknown\n"
-                 "  --baseline DIR  show what changed since the campaign whose pages are in DIR\n"
-                 "  --            the arguments that follow are reports, even when they begin with '-'\n"
-                 "  --help        print this help and exit\n"
-                 "  --version     print the name and version and exit\n",
-                 "  -o DIR        écrit les pages et le résumé de chaque rapport, index.html et testreq_report.css dans DIR\n"
-                 "  --junit FICHIER  écrit un fichier JUnit XML pour tous les rapports donnés\n"
-                 "  --merge       ne lit aucun rapport : fait DIR/index.html des résumés des RÉP_PAGES\n"
-                 "  --requirements FICHIER  confronte la campagne à la liste d'exigences FICHIER (CSV, .reqif, .reqifz)\n"
-                 "  --requirement-column NOM  la colonne (CSV) ou l'attribut (ReqIF) des identifiants\n"
-                 "  --fail-on LISTES  statut 3 si l'une de ces listes n'est pas vide : missing,failing,unknown\n"
-                 "  --baseline RÉP  montre ce qui a changé depuis la campagne dont les pages sont dans RÉP\n"
-                 "  --            les arguments qui suivent sont des rapports, même s'ils commencent par '-'\n"
-                 "  --help        affiche cette aide et termine\n"
-                 "  --version     affiche le nom et la version et termine\n"));
+  // One line per option, each its own text for translators; the option
+  // names stay as they are.
+  for (const char* line : {
+           QT_TRANSLATE_NOOP("help",
+                             "  -o DIR        write each report's pages and summary, index.html "
+                             "and testreq_report.css into DIR"),
+           QT_TRANSLATE_NOOP("help",
+                             "  --junit FILE  write one JUnit XML file for all the reports given"),
+           QT_TRANSLATE_NOOP("help",
+                             "  --merge       read no report: build DIR/index.html from the "
+                             "summaries in the PAGE_DIRs"),
+           QT_TRANSLATE_NOOP("help",
+                             "  --requirements FILE  set the campaign against the requirement list "
+                             "FILE (CSV, .reqif, .reqifz)"),
+           QT_TRANSLATE_NOOP("help",
+                             "  --requirement-column NAME  the list's column (CSV) or attribute "
+                             "(ReqIF) of identifiers"),
+           QT_TRANSLATE_NOOP("help",
+                             "  --fail-on LISTS  status 3 when one of these lists is not empty: "
+                             "missing,failing,unknown"),
+           QT_TRANSLATE_NOOP(
+               "help",
+               "  --baseline DIR  show what changed since the campaign whose pages are in DIR"),
+           QT_TRANSLATE_NOOP("help",
+                             "  --            the arguments that follow are reports, even when "
+                             "they begin with '-'"),
+           QT_TRANSLATE_NOOP("help", "  --help        print this help and exit"),
+           QT_TRANSLATE_NOOP("help", "  --version     print the name and version and exit"),
+       }) {
+    std::printf("%s\n", translate("help", line).c_str());
+  }
 }
 
 namespace {
@@ -66,8 +83,8 @@ std::optional<Options> parse_command_line(int argc, char** argv) {
     std::string_view arg = argv[index];
     auto value = [&](std::string_view option, std::string& target) {
       if (index + 1 >= argc) {
-        std::fprintf(stderr, "%s: %s %.*s\n", kProgram, tr("missing value after", "valeur manquante après"),
-                     static_cast<int>(option.size()), option.data());
+        //: %1 is the option.
+        say(fill(translate("messages", "missing value after %1"), {option}));
         return false;
       }
       target = argv[++index];
@@ -94,35 +111,35 @@ std::optional<Options> parse_command_line(int argc, char** argv) {
         return std::nullopt;
       }
     } else {
-      std::fprintf(stderr, "%s: %s %s\n", kProgram, tr("unknown option", "option inconnue"), argv[index]);
+      //: %1 is the option.
+      say(fill(translate("messages", "unknown option %1"), {arg}));
       return std::nullopt;
     }
   }
-  auto refuse = [](const char* english, const char* french_text) {
-    std::fprintf(stderr, "%s: %s\n", kProgram, tr(english, french_text));
+  auto refuse = [](const std::string& message) {
+    say(message);
     return std::nullopt;
   };
   if (options.output_dir.empty() &&
       (!options.requirements_file.empty() || !options.baseline_dir.empty() || !options.fail_on.empty())) {
-    return refuse("--requirements, --baseline and --fail-on need -o DIR (the index)",
-                  "--requirements, --baseline et --fail-on demandent -o DIR (l'index)");
+    return refuse(
+        translate("messages", "--requirements, --baseline and --fail-on need -o DIR (the index)"));
   }
   if (!options.requirement_column.empty() && options.requirements_file.empty()) {
-    return refuse("--requirement-column needs --requirements FILE", "--requirement-column demande --requirements FICHIER");
+    return refuse(translate("messages", "--requirement-column needs --requirements FILE"));
   }
   if (options.merge) {
-    if (options.output_dir.empty()) return refuse("--merge needs -o DIR", "--merge demande -o DIR");
+    if (options.output_dir.empty()) return refuse(translate("messages", "--merge needs -o DIR"));
     if (!options.junit_file.empty()) {
-      return refuse("--merge reads no report and writes no JUnit file", "--merge ne lit aucun rapport ni n'écrit de JUnit");
+      return refuse(translate("messages", "--merge reads no report and writes no JUnit file"));
     }
-    if (options.reports.empty()) return refuse("no page directory given", "aucun répertoire de pages donné");
+    if (options.reports.empty()) return refuse(translate("messages", "no page directory given"));
     return options;
   }
   if (options.output_dir.empty() && options.junit_file.empty()) {
-    return refuse("nothing to write: give -o DIR, --junit FILE or both",
-                  "rien à écrire : donner -o DIR, --junit FICHIER ou les deux");
+    return refuse(translate("messages", "nothing to write: give -o DIR, --junit FILE or both"));
   }
-  if (options.reports.empty()) return refuse("no report given", "aucun rapport donné");
+  if (options.reports.empty()) return refuse(translate("messages", "no report given"));
   return options;
 }
 

@@ -21,6 +21,7 @@
 #include "web/messages.h"
 
 int main(int argc, char** argv) {
+  html::load_catalogue();
   for (int index = 1; index < argc; ++index) {
     if (std::strcmp(argv[index], "--help") == 0) {
       html::print_help();

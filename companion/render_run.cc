@@ -20,11 +20,11 @@
 #include "pages/summary_format.h"
 #include "pages/summary_writer.h"
 #include "pages/unreadable_page.h"
+#include "web/installation.h"
 #include "web/markup.h"
 #include "web/messages.h"
 #include "web/output_file.h"
 #include "web/progress.h"
-#include "web/style_sheets.h"
 
 namespace fs = std::filesystem;
 
@@ -42,8 +42,9 @@ bool copy_style_sheet(const fs::path& sheets, const std::string& directory) {
   fs::create_directories(directory, error);
   std::FILE* source = std::fopen((sheets / kStyleSheet).c_str(), "rb");
   if (source == nullptr) {
-    std::fprintf(stderr, "%s: %s %s: %s\n", kProgram, tr("cannot read", "impossible de lire"),
-                 (sheets / kStyleSheet).c_str(), std::strerror(errno));
+    //: %1 is the file, %2 why.
+    say(fill(translate("messages", "cannot read %1: %2"),
+             {(sheets / kStyleSheet).native(), std::strerror(errno)}));
     return false;
   }
   OutputFile target(fs::path(directory) / kStyleSheet);
@@ -68,7 +69,7 @@ std::optional<CampaignInputs> campaign_inputs(const Options& options) {
   CampaignInputs inputs;
   std::string error;
   auto refuse = [&](const std::string& message) {
-    std::fprintf(stderr, "%s: %s\n", kProgram, message.c_str());
+    say(message);
     return std::nullopt;
   };
   if (!options.fail_on.empty()) {
@@ -80,15 +81,18 @@ std::optional<CampaignInputs> campaign_inputs(const Options& options) {
     inputs.list = read_requirement_list(options.requirements_file, options.requirement_column, error);
     if (!inputs.list) return refuse(error);
     for (const std::string& warning : inputs.list->warnings) {
-      std::fprintf(stderr, "%s: %s: %s\n", kProgram, tr("warning", "avertissement"), warning.c_str());
+      //: %1 is what a requirement list says of itself.
+      say(fill(translate("messages", "warning: %1"), {warning}));
     }
   }
   if (!options.baseline_dir.empty()) {
     std::error_code same;
     if (fs::equivalent(options.baseline_dir, options.output_dir, same)) {
-      return refuse(options.baseline_dir + ": " +
-                    tr("the baseline cannot be the output directory, whose summaries this run replaces",
-                       "la référence ne peut pas être le répertoire de sortie, dont cette exécution remplace les résumés"));
+      return refuse(
+          options.baseline_dir + ": " +
+          translate(
+              "messages",
+              "the baseline cannot be the output directory, whose summaries this run replaces"));
     }
     inputs.baseline = load_baseline(options.baseline_dir, error);
     if (!inputs.baseline) return refuse(error);
@@ -105,7 +109,7 @@ int finish_index(IndexWriter& index, CampaignView& view, const Options& options,
   index.set_preamble(view.nav_links(), view.sections());
   if (!index.write()) all_ok = false;
   const std::vector<std::string> failures = view.gate(inputs.gated);
-  for (const std::string& line : failures) std::fprintf(stderr, "%s: %s\n", kProgram, line.c_str());
+  for (const std::string& line : failures) say(line);
   if (!all_ok) return 1;
   return failures.empty() ? 0 : 3;
 }
@@ -129,7 +133,7 @@ int merge_run(const Options& options, const fs::path& sheets) {
       }
     }
     if (error) {
-      std::fprintf(stderr, "%s: %s: %s\n", kProgram, directory.c_str(), error.message().c_str());
+      say(directory + ": " + error.message());
       all_ok = false;
       error.clear();
       continue;
@@ -150,9 +154,8 @@ int merge_run(const Options& options, const fs::path& sheets) {
 int render_run(const Options& options) {
   fs::path sheets = find_style_sheets();
   if (sheets.empty()) {
-    std::fprintf(stderr, "%s: %s\n", kProgram,
-                 tr("style sheet not found (testreq_report.css); set ZORVEXDIR to the installation",
-                    "feuille de style introuvable (testreq_report.css) ; définir ZORVEXDIR"));
+    say(translate("messages",
+                  "style sheet not found (testreq_report.css); set ZORVEXDIR to the installation"));
     return 2;
   }
   if (options.merge) return merge_run(options, sheets);
@@ -198,14 +201,13 @@ int render_run(const Options& options) {
     if (!read_report(report, fanout, error)) {
       progress.before_message();
       std::string reason = error.line > 0 ? std::to_string(error.line) + ": " + error.message : error.message;
-      if (error.line > 0) {
-        std::fprintf(stderr, "%s: %s:%d: %s\n", kProgram, report.c_str(), error.line, error.message.c_str());
-      } else {
-        std::fprintf(stderr, "%s: %s: %s\n", kProgram, report.c_str(), error.message.c_str());
-      }
+      say(report + ":" + (error.line > 0 ? std::to_string(error.line) + ":" : std::string()) + " " +
+          error.message);
       all_ok = false;
       // Whatever page an earlier run made of this report must not stay.
-      const std::string where = error.line > 0 ? tr("line ", "ligne ") + reason : reason;
+      //: Where a report stopped being readable: %1 is the line and what was wrong there.
+      const std::string where =
+          error.line > 0 ? fill(translate("messages", "line %1"), {reason}) : reason;
       if (junit) junit_writer.unreadable(label_text, report, where);
       if (pages) {
         OutputFile stand_in(fs::path(options.output_dir) / page);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "text/catalogue_file.h"
 #include "text/local_encoding.h"
 #include "text/tool_messages.h"
 
@@ -13,31 +14,7 @@ namespace {
 
 constexpr int kMissingInstallationStatus = 7;
 
-// The files tried for one catalogue name: the name bare and with ".qm",
-// then the name cut at its rightmost '_' or '.', and so on.
-QString find_catalogue(const QString& name, const QString& directory) {
-  QString candidate = name;
-  while (true) {
-    for (const QString& file : {candidate, candidate + QStringLiteral(".qm")}) {
-      QFileInfo info(directory + QLatin1Char('/') + file);
-      if (info.isFile() && info.isReadable()) return info.filePath();
-    }
-    qsizetype cut = std::max(candidate.lastIndexOf(QLatin1Char('_')),
-                             candidate.lastIndexOf(QLatin1Char('.')));
-    if (cut < 0) return {};
-    candidate.truncate(cut);
-  }
-}
-
 }  // namespace
-
-QString message_locale_name() {
-  for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-    const char* value = std::getenv(variable);
-    if (value != nullptr && value[0] != '\0') return QString::fromLocal8Bit(value);
-  }
-  return QStringLiteral("C");
-}
 
 void message_files_load(QCoreApplication& application, const QStringList& prefixes) {
   const char* installation = std::getenv("ZORVEXDIR");

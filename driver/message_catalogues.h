@@ -7,6 +7,3 @@
 // is searched first. Ends the process with status 7 when ZORVEXDIR is unset
 // or empty.
 void message_files_load(QCoreApplication& application, const QStringList& prefixes);
-
-// The locale name used to form catalogue names, e.g. "fr_FR.UTF-8".
-QString message_locale_name();

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <utility>
 
+#include "web/messages.h"
 
 namespace html {
 namespace {
@@ -49,7 +50,8 @@ void append_holder_text(std::string& out, const Holder& holder, const Requiremen
   append(requirement.name);
   out += " (";
   if (holder.level == Level::kRun) {
-    out += "run";
+    //: A requirement's holder when the run itself names it.
+    append(translate("junit", "run"));
   } else {
     append(holder.service);
     if (holder.level != Level::kService) {
@@ -188,10 +190,13 @@ void JUnitWriter::test_end(const Service& service, const Test& test) {
     ++suite_failures_;
     cases_ += "      <failure type=\"KO\" message=\"";
     if (test_failed_elements_.empty()) {
-      cases_ += "test failed";
+      append_attribute(cases_, translate("junit", "test failed"));
     } else {
-      cases_ += "failed elements: ";
-      cases_ += test_failed_elements_;
+      // The elements are escaped already; the text around them is not.
+      std::string text;
+      //: %1 is the list of the test's failed elements.
+      append_attribute(text, translate("junit", "failed elements: %1"));
+      cases_ += fill(text, {test_failed_elements_});
     }
     cases_ += "\">";
     cases_ += test_comments_;

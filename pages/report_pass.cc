@@ -58,8 +58,7 @@ class Pass {
     Place place = Place::kOther;
     if (places_.empty()) {
       if (name != "RUN") {
-        refuse(tr("not a requirement report (its root element is not RUN)",
-                  "pas un rapport d'exigences (son élément racine n'est pas RUN)"));
+        refuse(translate("messages", "not a requirement report (its root element is not RUN)"));
         return;
       }
       place = Place::kRun;
@@ -160,14 +159,15 @@ class Pass {
 
   // A document type or an entity declaration: nothing of it is loaded.
   void refuse_declarations() {
-    refuse(tr("DTD and entity declarations are not accepted", "les déclarations de DTD et d'entités ne sont pas acceptées"));
+    refuse(translate("messages", "DTD and entity declarations are not accepted"));
   }
 
   void parse_error(LibxmlError problem) {
     if (stopped_ || problem == nullptr || problem->level < XML_ERR_ERROR) return;
     error_.line = problem->line;
-    error_.message = tr("not well-formed: ", "XML mal formé : ");
-    if (problem->message != nullptr) error_.message += problem->message;
+    //: %1 is the XML parser's own message.
+    error_.message = fill(translate("messages", "not well-formed: %1"),
+                          {problem->message != nullptr ? problem->message : ""});
     while (!error_.message.empty() && (error_.message.back() == '\n' || error_.message.back() == ' ')) {
       error_.message.pop_back();
     }
@@ -203,7 +203,7 @@ class Pass {
     return {};
   }
 
-  void refuse(const char* message) {
+  void refuse(const std::string& message) {
     if (stopped_) return;
     error_.line = context != nullptr ? xmlSAX2GetLineNumber(context) : 0;
     error_.message = message;
@@ -263,14 +263,14 @@ xmlSAXHandler handler() {
 int open_report(const std::string& file, ReadError& error) {
   int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {
-    error.message = std::string(tr("cannot be read: ", "illisible : ")) + std::strerror(errno);
+    error.message = cannot_be_read(std::strerror(errno));
     return -1;
   }
   struct stat status {};
   if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
     const char* why = S_ISDIR(status.st_mode) ? std::strerror(EISDIR)
-                                               : tr("not a regular file", "pas un fichier ordinaire");
-    error.message = std::string(tr("cannot be read: ", "illisible : ")) + why;
+                                              : translate("messages", "not a regular file").c_str();
+    error.message = cannot_be_read(why);
     ::close(fd);
     return -1;
   }
@@ -328,7 +328,7 @@ static bool read_until(const std::string& file, ReportEvents& events, ReadError&
   xmlParserCtxtPtr context = xmlCreatePushParserCtxt(&sax, nullptr, nullptr, 0, file.c_str());
   if (context == nullptr) {
     ::close(fd);
-    error.message = tr("cannot be read", "illisible");
+    error.message = translate("messages", "cannot be read");
     return false;
   }
   // No NOENT, DTDLOAD, DTDATTR or HUGE: entities stay unloaded and the
@@ -343,7 +343,7 @@ static bool read_until(const std::string& file, ReportEvents& events, ReadError&
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
       io_error = true;
-      error.message = std::string(tr("cannot be read: ", "illisible : ")) + std::strerror(errno);
+      error.message = cannot_be_read(std::strerror(errno));
       break;
     }
     xmlParseChunk(context, chunk.data(), static_cast<int>(got), got == 0 ? 1 : 0);
@@ -353,7 +353,7 @@ static bool read_until(const std::string& file, ReportEvents& events, ReadError&
   bool ok = !pass.stopped() && !io_error && context->wellFormed != 0;
   if (!ok && error.message.empty()) {
     error.line = xmlSAX2GetLineNumber(context);
-    error.message = tr("cannot be read", "illisible");
+    error.message = translate("messages", "cannot be read");
   }
   context->_private = nullptr;
   xmlFreeParserCtxt(context);

@@ -16,7 +16,8 @@ std::string unreadable_page(const std::string& file, const std::string& reason) 
   page += ' ';
   append_escaped(page, title);
   page += "</h1></header><main><section id=\"failed\"><p class=\"none\">";
-  append_escaped(page, tr("The report could not be read: ", "Le rapport n'a pas pu être lu : ") + reason);
+  //: %1 says why, with the line where it applies.
+  append_escaped(page, fill(translate("pages", "The report could not be read: %1"), {reason}));
   page += "</p><p><a href=\"index.html\">";
   page += label("index");
   page += "</a></p></section></main></body></html>\n";

@@ -13,7 +13,8 @@ status=0
 
 "$cmake" --install "$build" --prefix "$prefix" >"$prefix/install.log"
 
-for file in bin/trepgen bin/trepgen-html lib/locale/trepgen_fr.qm lib/reports/testreq_report.xsl \
+for file in bin/trepgen bin/trepgen-html lib/locale/trepgen_fr.qm lib/locale/trepgen-html_fr.qm \
+            lib/reports/testreq_report.xsl \
             lib/reports/testreq_common.xsl lib/reports/testreq_report.css share/man/man1/trepgen.1 share/man/man1/trepgen-html.1; do
   [[ -f "$prefix/$file" ]] || { echo "not installed: $file" >&2; status=1; }
 done
@@ -27,6 +28,17 @@ if env -u ZORVEXDIR "$prefix/bin/trepgen-html" -o "$prefix/pages" "$report" 2>"$
   grep -q 'Failed tests (2)' "$prefix/pages/stack.expected.html" || { echo "installed page lacks its failed tests" >&2; status=1; }
 else
   echo "installed trepgen-html failed: $(cat "$prefix/html.err")" >&2
+  status=1
+fi
+
+# The installed companion finds its French catalogue in the same
+# installation, without ZORVEXDIR.
+if env -u ZORVEXDIR -u LC_ALL -u LC_MESSAGES LANG=fr_FR.UTF-8 "$prefix/bin/trepgen-html" -o "$prefix/pages-fr" \
+    "$report" 2>"$prefix/html.err"; then
+  grep -q 'Tests en échec (2)' "$prefix/pages-fr/stack.expected.html" ||
+    { echo "installed page is not in French" >&2; status=1; }
+else
+  echo "installed trepgen-html failed in French: $(cat "$prefix/html.err")" >&2
   status=1
 fi
 

@@ -28,6 +28,7 @@ lrwxrwxrwx /usr/bin/trepgen-html -> ../lib/zorvex/bin/trepgen-html
 -rwxr-xr-x /usr/lib/zorvex/bin/trepgen
 -rwxr-xr-x /usr/lib/zorvex/bin/trepgen-html
 -rw-r--r-- /usr/lib/zorvex/lib/locale/trepgen_fr.qm
+-rw-r--r-- /usr/lib/zorvex/lib/locale/trepgen-html_fr.qm
 -rw-r--r-- /usr/lib/zorvex/lib/reports/testreq_report.xsl
 -rw-r--r-- /usr/lib/zorvex/lib/reports/testreq_common.xsl
 -rw-r--r-- /usr/lib/zorvex/lib/reports/testreq_report.css
@@ -66,6 +67,10 @@ set -e
 [[ $("$work/trepgen" --version) == *8.* ]] || fail "trepgen --version through the wrapper"
 "$root/usr/bin/trepgen-html" -o "$work/pages" "$work/run/stack.req.xml" || fail "the unpacked companion failed"
 grep -q 'Failed tests (2)' "$work/pages/stack.html" || fail "the unpacked companion's page lacks its failed tests"
+# Its catalogue, found beside it through the link in /usr/bin.
+env -u LC_ALL -u LC_MESSAGES LANG=fr_FR.UTF-8 "$root/usr/bin/trepgen-html" -o "$work/pages-fr" \
+  "$work/run/stack.req.xml" || fail "the unpacked companion failed in French"
+grep -q 'Tests en échec (2)' "$work/pages-fr/stack.html" || fail "the unpacked companion's page is not in French"
 for page in trepgen trepgen-html; do
   MANPATH=$root/usr/share/man man -w "$page" >/dev/null 2>&1 || fail "man -w $page finds nothing in the package"
 done

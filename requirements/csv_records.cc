@@ -1,6 +1,7 @@
 #include "requirements/csv_records.h"
 
 #include "text/utf8.h"
+#include "web/messages.h"
 
 namespace html {
 namespace {
@@ -59,7 +60,7 @@ std::optional<CsvTable> parse_csv(std::string_view bytes, CsvError& error) {
   std::string_view text = bytes;
   if (text.starts_with(utf8_bom)) text.remove_prefix(utf8_bom.size());
   if (int line = first_invalid_line(text); line != 0) {
-    error = {line, "not valid UTF-8"};
+    error = {line, translate("messages", "not valid UTF-8")};
     return std::nullopt;
   }
 
@@ -79,7 +80,7 @@ std::optional<CsvTable> parse_csv(std::string_view bytes, CsvError& error) {
         ++at;
         for (;;) {
           if (at == n) {
-            error = {opened, "unterminated quoted field"};
+            error = {opened, translate("messages", "unterminated quoted field")};
             return std::nullopt;
           }
           if (text[at] == '"') {

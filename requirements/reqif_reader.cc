@@ -12,6 +12,7 @@
 #include <unordered_set>
 
 #include "web/libxml_error.h"
+#include "web/messages.h"
 
 namespace html {
 namespace {
@@ -19,8 +20,6 @@ namespace {
 // No DTD is read, no entity is substituted and nothing is fetched; the
 // parser's size and depth limits stay in force (no XML_PARSE_HUGE).
 constexpr int parse_options = XML_PARSE_NONET | XML_PARSE_NOCDATA | XML_PARSE_BIG_LINES;
-
-constexpr const char* doctype_refused = "DTD and entity declarations are not accepted";
 
 constexpr std::string_view title_names[] = {"ReqIF.Name", "ReqIF.ChapterName"};
 
@@ -33,7 +32,8 @@ void record_error(void* argument, LibxmlError error) {
   auto* found = static_cast<ReqifError*>(argument);
   if (error == nullptr || error->level < XML_ERR_ERROR || !found->message.empty()) return;
   found->line = error->line;
-  found->message = error->message != nullptr ? error->message : "not well-formed";
+  found->message =
+      error->message != nullptr ? error->message : translate("messages", "not well-formed");
   while (!found->message.empty() && (found->message.back() == '\n' || found->message.back() == ' '))
     found->message.pop_back();
 }
@@ -222,21 +222,21 @@ class Walker {
 std::optional<ReqifDocument> parse_reqif(std::string_view bytes, const std::string& long_name, ReqifError& error) {
   error = {};
   if (bytes.empty()) {
-    error.message = "empty file";
+    error.message = translate("messages", "empty file");
     return std::nullopt;
   }
   if (bytes.size() > static_cast<std::size_t>(INT_MAX)) {
-    error.message = "too large to be read";
+    error.message = translate("messages", "too large to be read");
     return std::nullopt;
   }
   if (int line = prolog_doctype_line(bytes); line != 0) {
-    error = {line, doctype_refused};
+    error = {line, translate("messages", "DTD and entity declarations are not accepted")};
     return std::nullopt;
   }
   std::unique_ptr<xmlTextReader, ReaderFree> reader(
       xmlReaderForMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr, parse_options));
   if (!reader) {
-    error.message = "cannot be parsed (out of memory)";
+    error.message = translate("messages", "cannot be parsed (out of memory)");
     return std::nullopt;
   }
   // The handler belongs to this reader alone: nothing global is changed.
@@ -252,7 +252,8 @@ std::optional<ReqifDocument> parse_reqif(std::string_view bytes, const std::stri
     if (type == XML_READER_TYPE_DOCUMENT_TYPE) {
       // Entity declarations are the way to amplify or to reach outside the
       // file; ReqIF needs none, so a DOCTYPE is refused before any use.
-      error = {xmlTextReaderGetParserLineNumber(reader.get()), doctype_refused};
+      error = {xmlTextReaderGetParserLineNumber(reader.get()),
+               translate("messages", "DTD and entity declarations are not accepted")};
       return std::nullopt;
     }
     if (!error.message.empty()) break;
@@ -261,8 +262,11 @@ std::optional<ReqifDocument> parse_reqif(std::string_view bytes, const std::stri
       if (!root_seen) {
         root_seen = true;
         if (name != "REQ-IF") {
+          //: %1 is the element the document starts with.
           error = {node_line(reader.get()),
-                   "not a ReqIF document (its root element is " + std::string(name) + ", not REQ-IF)"};
+                   fill(translate("messages",
+                                  "not a ReqIF document (its root element is %1, not REQ-IF)"),
+                        {name})};
           return std::nullopt;
         }
       }
@@ -276,12 +280,16 @@ std::optional<ReqifDocument> parse_reqif(std::string_view bytes, const std::stri
     }
   }
   if (!error.message.empty() || status != 0) {
-    if (error.message.empty()) error = {xmlTextReaderGetParserLineNumber(reader.get()), "not well-formed"};
-    error.message = "not well-formed: " + error.message;
+    if (error.message.empty()) {
+      error = {xmlTextReaderGetParserLineNumber(reader.get()),
+               translate("messages", "not well-formed")};
+    }
+    error.message = fill(translate("messages", "not well-formed: %1"), {error.message});
     return std::nullopt;
   }
   if (!root_seen) {
-    error.message = "not well-formed: no root element";
+    error.message = fill(translate("messages", "not well-formed: %1"),
+                         {translate("messages", "no root element")});
     return std::nullopt;
   }
 
@@ -306,7 +314,9 @@ std::optional<ReqifDocument> parse_reqif(std::string_view bytes, const std::stri
         }
       }
     }
-    std::string where = object.identifier.empty() ? "line " + std::to_string(object.line) : object.identifier;
+    std::string where = object.identifier.empty()
+                            ? fill(translate("messages", "line %1"), {std::to_string(object.line)})
+                            : object.identifier;
     if (id.empty()) id = trimmed(object.identifier);
     if (id.empty()) {
       document.unidentified.push_back(std::move(where));

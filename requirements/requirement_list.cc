@@ -14,6 +14,7 @@
 
 #include "requirements/csv_records.h"
 #include "requirements/reqif_reader.h"
+#include "web/messages.h"
 
 namespace html {
 namespace {
@@ -62,13 +63,13 @@ struct FileCloser {
 bool read_whole_file(const std::string& file, std::string& bytes, std::string& message) {
   int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
-    message = std::string("cannot be read: ") + std::strerror(errno);
+    message = cannot_be_read(std::strerror(errno));
     return false;
   }
   FileCloser closer{fd};
   struct stat status {};
   if (::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
-    message = std::string("cannot be read: ") + std::strerror(EISDIR);
+    message = cannot_be_read(std::strerror(EISDIR));
     return false;
   }
   bytes.clear();
@@ -77,12 +78,12 @@ bool read_whole_file(const std::string& file, std::string& bytes, std::string& m
     ssize_t got = ::read(fd, buffer, sizeof buffer);
     if (got < 0) {
       if (errno == EINTR) continue;
-      message = std::string("cannot be read: ") + std::strerror(errno);
+      message = cannot_be_read(std::strerror(errno));
       return false;
     }
     if (got == 0) return true;
     if (bytes.size() + static_cast<std::size_t>(got) > max_file_size) {
-      message = "larger than 256 MiB: refused";
+      message = translate("messages", "larger than 256 MiB: refused");
       return false;
     }
     bytes.append(buffer, static_cast<std::size_t>(got));
@@ -98,8 +99,11 @@ class ListBuilder {
     std::string key = normalize_requirement_name(id);
     auto [first, inserted] = first_of_key_.emplace(key, list_.requirements.size());
     if (!inserted) {
-      list_.warnings.push_back(file + ":" + where + ": duplicate requirement " + id + " (first at " +
-                               list_.requirements[first->second].where + "), kept once");
+      //: %1 is the requirement, %2 where the first of its name is (a line, or a ReqIF identifier).
+      list_.warnings.push_back(
+          file + ":" + where + ": " +
+          fill(translate("messages", "duplicate requirement %1 (first at %2), kept once"),
+               {id, list_.requirements[first->second].where}));
       return;
     }
     list_.requirements.push_back({std::move(id), std::move(key), std::move(title), std::move(where)});
@@ -126,7 +130,7 @@ std::optional<RequirementList> read_csv(const std::string& file, const std::stri
   std::size_t row = 0;
   while (row < table->records.size() && blank_record(table->records[row])) ++row;
   if (row == table->records.size()) {
-    error = file + ": empty file";
+    error = file + ": " + translate("messages", "empty file");
     return std::nullopt;
   }
   const CsvRecord& header = table->records[row++];
@@ -146,8 +150,10 @@ std::optional<RequirementList> read_csv(const std::string& file, const std::stri
       if (!columns.empty()) columns += ", ";
       columns += trim_blanks(field);
     }
-    error = file + ":" + std::to_string(header.line) + ": no column named " + std::string(trim_blanks(id_name)) +
-            " (the columns are: " + columns + ")";
+    //: %1 is the column asked for, %2 the columns the list has.
+    error = file + ":" + std::to_string(header.line) + ": " +
+            fill(translate("messages", "no column named %1 (the columns are: %2)"),
+                 {trim_blanks(id_name), columns});
     return std::nullopt;
   }
   std::optional<std::size_t> title_column = find_column("title");
@@ -163,7 +169,9 @@ std::optional<RequirementList> read_csv(const std::string& file, const std::stri
     if (id.empty()) continue;
     std::string title;
     if (title_column && *title_column < record.fields.size()) title = trim_title(record.fields[*title_column]);
-    builder.add(file, std::string(id), std::move(title), "line " + std::to_string(record.line));
+    //: Where a requirement is in a CSV list.
+    builder.add(file, std::string(id), std::move(title),
+                fill(translate("messages", "line %1"), {std::to_string(record.line)}));
   }
   return list;
 }
@@ -179,7 +187,8 @@ bool add_reqif(const std::string& name, std::string_view bytes, const std::strin
     return false;
   }
   for (std::string& where : document->unidentified)
-    list.warnings.push_back(name + ":" + where + ": SPEC-OBJECT without IDENTIFIER, skipped");
+    list.warnings.push_back(name + ":" + where + ": " +
+                            translate("messages", "SPEC-OBJECT without IDENTIFIER, skipped"));
   for (ReqifObject& object : document->objects)
     builder.add(name, std::move(object.id), std::move(object.title), std::move(object.where));
   column_defined = column_defined || document->column_defined;
@@ -203,7 +212,7 @@ bool add_reqif_archive(const std::string& file, const std::string& bytes, const 
   zip_error_init(&zip_error);
   zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &zip_error);
   if (source == nullptr) {
-    error = file + ": cannot be read: " + zip_error_strerror(&zip_error);
+    error = file + ": " + cannot_be_read(zip_error_strerror(&zip_error));
     zip_error_fini(&zip_error);
     return false;
   }
@@ -211,9 +220,10 @@ bool add_reqif_archive(const std::string& file, const std::string& bytes, const 
   if (!archive) {
     zip_source_free(source);
     error = file + ": " +
-            (zip_error_code_zip(&zip_error) == ZIP_ER_NOZIP ? std::string("not a zip archive")
-                                                             : "not a readable zip archive: " +
-                                                                   std::string(zip_error_strerror(&zip_error)));
+            (zip_error_code_zip(&zip_error) == ZIP_ER_NOZIP
+                 ? translate("messages", "not a zip archive")
+                 : fill(translate("messages", "not a readable zip archive: %1"),
+                        {zip_error_strerror(&zip_error)}));
     zip_error_fini(&zip_error);
     return false;
   }
@@ -231,12 +241,13 @@ bool add_reqif_archive(const std::string& file, const std::string& bytes, const 
     member_seen = true;
     std::string name = file + "(" + status.name + ")";
     if ((status.valid & ZIP_STAT_SIZE) && status.size > max_member_size) {
-      error = name + ": larger than 256 MiB once unpacked: refused";
+      error = name + ": " + translate("messages", "larger than 256 MiB once unpacked: refused");
       return false;
     }
     std::unique_ptr<zip_file_t, ZipFileClose> member(zip_fopen_index(archive.get(), static_cast<zip_uint64_t>(index), 0));
     if (!member) {
-      error = name + ": cannot be unpacked: " + zip_strerror(archive.get());
+      error = name + ": " +
+              fill(translate("messages", "cannot be unpacked: %1"), {zip_strerror(archive.get())});
       return false;
     }
     // The size in the directory may lie: the limit holds for what comes out.
@@ -245,16 +256,20 @@ bool add_reqif_archive(const std::string& file, const std::string& bytes, const 
     for (;;) {
       zip_int64_t got = zip_fread(member.get(), buffer, sizeof buffer);
       if (got < 0) {
-        error = name + ": cannot be unpacked: " + zip_file_strerror(member.get());
+        error = name + ": " +
+                fill(translate("messages", "cannot be unpacked: %1"),
+                     {zip_file_strerror(member.get())});
         return false;
       }
       if (got == 0) break;
       if (content.size() + static_cast<std::size_t>(got) > max_member_size) {
-        error = name + ": larger than 256 MiB once unpacked: refused";
+        error = name + ": " + translate("messages", "larger than 256 MiB once unpacked: refused");
         return false;
       }
       if (total + static_cast<std::size_t>(got) > max_archive_total) {
-        error = file + ": its .reqif members are larger than 1 GiB once unpacked: refused";
+        error = file + ": " +
+                translate("messages",
+                          "its .reqif members are larger than 1 GiB once unpacked: refused");
         return false;
       }
       content.append(buffer, static_cast<std::size_t>(got));
@@ -264,7 +279,7 @@ bool add_reqif_archive(const std::string& file, const std::string& bytes, const 
     if (!add_reqif(name, content, long_name, list, builder, long_names, column_defined, error)) return false;
   }
   if (!member_seen) {
-    error = file + ": no .reqif member in the archive";
+    error = file + ": " + translate("messages", "no .reqif member in the archive");
     return false;
   }
   return true;
@@ -281,7 +296,9 @@ std::optional<RequirementList> read_reqif(const std::string& file, const std::st
                      : add_reqif(file, bytes, long_name, list, builder, long_names, column_defined, error);
   if (!read) return std::nullopt;
   if (list.requirements.empty()) {
-    error = file + (list.warnings.empty() ? ": no SPEC-OBJECT" : ": no SPEC-OBJECT with an identifier");
+    error = file + ": " +
+            (list.warnings.empty() ? translate("messages", "no SPEC-OBJECT")
+                                   : translate("messages", "no SPEC-OBJECT with an identifier"));
     return std::nullopt;
   }
   // The default attribute is often absent and the IDENTIFIER serves; one
@@ -294,8 +311,11 @@ std::optional<RequirementList> read_reqif(const std::string& file, const std::st
       if (!listed.empty()) listed += ", ";
       listed += name;
     }
-    error = file + ": no attribute definition with LONG-NAME " + column + " (the definitions are: " +
-            (listed.empty() ? std::string("none") : listed) + ")";
+    //: %1 is the attribute asked for, %2 the definitions the document has.
+    error = file + ": " +
+            fill(translate("messages",
+                           "no attribute definition with LONG-NAME %1 (the definitions are: %2)"),
+                 {column, listed.empty() ? translate("messages", "none") : listed});
     return std::nullopt;
   }
   return list;
@@ -319,7 +339,7 @@ std::optional<RequirementList> read_requirement_list(const std::string& file, co
     return std::nullopt;
   }
   if (bytes.empty() || bytes == "\xEF\xBB\xBF") {
-    error = file + ": empty file";
+    error = file + ": " + translate("messages", "empty file");
     return std::nullopt;
   }
   if (ends_with_ignoring_case(file, ".reqif")) return read_reqif(file, bytes, false, column, error);

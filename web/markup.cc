@@ -62,10 +62,8 @@ void append_badge(std::string& out, std::string_view status) {
 }
 
 void append_counts(std::string& out, std::int64_t passed, std::int64_t failed, std::int64_t total) {
-  char text[160];
-  std::snprintf(text, sizeof text, french() ? "%lld réussis, %lld en échec, %lld tests" : "%lld passed, %lld failed, %lld tests",
-                static_cast<long long>(passed), static_cast<long long>(failed), static_cast<long long>(total));
-  out += text;
+  out += fill(translate("labels", "%1 passed, %2 failed, %3 tests"),
+              {std::to_string(passed), std::to_string(failed), std::to_string(total)});
 }
 
 std::string percent_text(double part, double whole) {
@@ -82,7 +80,10 @@ std::string percent_text(double part, double whole) {
 
 void append_percent_bar(std::string& out, double part, double whole) {
   if (!(whole > 0)) {
-    out += "<span class=\"pct none\">n/a</span>";
+    out += "<span class=\"pct none\">";
+    //: A percentage of nothing: not applicable.
+    out += translate("labels", "n/a");
+    out += "</span>";
     return;
   }
   double pct = part * 100 / whole;
@@ -136,7 +137,7 @@ void append_figure(std::string& out, std::string_view css, std::string_view key,
 
 void append_page_head(std::string& out, std::string_view title) {
   out += "<!DOCTYPE html>\n<html lang=\"";
-  out += french() ? "fr" : "en";
+  out += language();
   out += "\"><head><meta charset=\"UTF-8\"><meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"><title>";
   append_escaped(out, title);
   out += "</title><link rel=\"stylesheet\" href=\"testreq_report.css\"></head><body>";

@@ -32,8 +32,8 @@ mode_t new_file_mode() {
 }
 
 void say_cannot_write(const fs::path& target, int error) {
-  std::fprintf(stderr, "%s: %s %s: %s\n", kProgram, tr("cannot write", "impossible d'écrire"), target.c_str(),
-               std::strerror(error));
+  //: %1 is the file, %2 why.
+  say(fill(translate("messages", "cannot write %1: %2"), {target.native(), std::strerror(error)}));
 }
 
 }  // namespace
@@ -48,8 +48,9 @@ void set_input_files(const std::vector<std::string>& reports) {
 bool refuse_input(const fs::path& target) {
   struct stat status {};
   if (stat(target.c_str(), &status) != 0 || !input_files().contains({status.st_dev, status.st_ino})) return false;
-  std::fprintf(stderr, "%s: %s: %s\n", kProgram, target.c_str(),
-               tr("is one of the input reports, not written", "est l'un des rapports donnés, non écrit"));
+  //: %1 is the file.
+  say(fill(translate("messages", "%1: is one of the input reports, not written"),
+           {target.native()}));
   return true;
 }
 

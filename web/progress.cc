@@ -23,7 +23,8 @@ Progress::~Progress() {
 
 void Progress::step(std::size_t number, const std::string& report) {
   if (!shown_) return;
-  std::fprintf(stderr, "\r\033[K%s %zu/%zu %s", tr("rendering", "rendu"), number, total_, report.c_str());
+  std::fprintf(stderr, "\r\033[K%s %zu/%zu %s", translate("messages", "rendering").c_str(), number,
+               total_, report.c_str());
   std::fflush(stderr);
   drawn_ = true;
 }

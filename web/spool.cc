@@ -31,9 +31,8 @@ bool Spool::open(const std::string& directory) {
     if (fd_ >= 0) ::unlink(name.c_str());
   }
   if (fd_ < 0) {
-    std::fprintf(stderr, "%s: %s %s: %s\n", kProgram, tr("cannot write", "impossible d'écrire"), where.c_str(),
-                 std::strerror(errno));
     error_ = errno;
+    say(fill(translate("messages", "cannot write %1: %2"), {where, std::strerror(error_)}));
     return false;
   }
   buffer_.reserve(kBuffer);

@@ -1,0 +1,710 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="fr_FR">
+<context>
+    <name>help</name>
+    <message>
+        <source>Usage: %1 -o DIR [--junit FILE] REPORT.req.xml ... | -o DIR --merge PAGE_DIR ...</source>
+        <extracomment>%1 is the program&apos;s name.</extracomment>
+        <translation>Utilisation: %1 -o DIR [--junit FILE] REPORT.req.xml ... | -o DIR --merge PAGE_DIR ...</translation>
+    </message>
+    <message>
+        <source>  -o DIR        write each report&apos;s pages and summary, index.html and testreq_report.css into DIR</source>
+        <translation>  -o DIR        écrit les pages et le résumé de chaque rapport, index.html et testreq_report.css dans DIR</translation>
+    </message>
+    <message>
+        <source>  --junit FILE  write one JUnit XML file for all the reports given</source>
+        <translation>  --junit FICHIER  écrit un fichier JUnit XML pour tous les rapports donnés</translation>
+    </message>
+    <message>
+        <source>  --merge       read no report: build DIR/index.html from the summaries in the PAGE_DIRs</source>
+        <translation>  --merge       ne lit aucun rapport : fait DIR/index.html des résumés des RÉP_PAGES</translation>
+    </message>
+    <message>
+        <source>  --requirements FILE  set the campaign against the requirement list FILE (CSV, .reqif, .reqifz)</source>
+        <translation>  --requirements FICHIER  confronte la campagne à la liste d&apos;exigences FICHIER (CSV, .reqif, .reqifz)</translation>
+    </message>
+    <message>
+        <source>  --requirement-column NAME  the list&apos;s column (CSV) or attribute (ReqIF) of identifiers</source>
+        <translation>  --requirement-column NOM  la colonne (CSV) ou l&apos;attribut (ReqIF) des identifiants</translation>
+    </message>
+    <message>
+        <source>  --fail-on LISTS  status 3 when one of these lists is not empty: missing,failing,unknown</source>
+        <translation>  --fail-on LISTES  statut 3 si l&apos;une de ces listes n&apos;est pas vide : missing,failing,unknown</translation>
+    </message>
+    <message>
+        <source>  --baseline DIR  show what changed since the campaign whose pages are in DIR</source>
+        <translation>  --baseline RÉP  montre ce qui a changé depuis la campagne dont les pages sont dans RÉP</translation>
+    </message>
+    <message>
+        <source>  --            the arguments that follow are reports, even when they begin with &apos;-&apos;</source>
+        <translation>  --            les arguments qui suivent sont des rapports, même s&apos;ils commencent par &apos;-&apos;</translation>
+    </message>
+    <message>
+        <source>  --help        print this help and exit</source>
+        <translation>  --help        affiche cette aide et termine</translation>
+    </message>
+    <message>
+        <source>  --version     print the name and version and exit</source>
+        <translation>  --version     affiche le nom et la version et termine</translation>
+    </message>
+</context>
+<context>
+    <name>junit</name>
+    <message>
+        <source>run</source>
+        <extracomment>A requirement&apos;s holder when the run itself names it.</extracomment>
+        <translation>exécution</translation>
+    </message>
+    <message>
+        <source>test failed</source>
+        <translation>test en échec</translation>
+    </message>
+    <message>
+        <source>failed elements: %1</source>
+        <extracomment>%1 is the list of the test&apos;s failed elements.</extracomment>
+        <translation>éléments en échec : %1</translation>
+    </message>
+</context>
+<context>
+    <name>labels</name>
+    <message>
+        <source>Requirement report</source>
+        <translation>Rapport d’exigences</translation>
+    </message>
+    <message>
+        <source>Test campaign</source>
+        <translation>Campagne de tests</translation>
+    </message>
+    <message>
+        <source>Test suite</source>
+        <translation>Suite de tests</translation>
+    </message>
+    <message>
+        <source>author</source>
+        <translation>auteur</translation>
+    </message>
+    <message>
+        <source>Author</source>
+        <translation>Auteur</translation>
+    </message>
+    <message>
+        <source>run</source>
+        <translation>exécution</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Statut</translation>
+    </message>
+    <message>
+        <source>Services</source>
+        <translation>Services</translation>
+    </message>
+    <message>
+        <source>Service</source>
+        <translation>Service</translation>
+    </message>
+    <message>
+        <source>Tests</source>
+        <translation>Tests</translation>
+    </message>
+    <message>
+        <source>Test</source>
+        <translation>Test</translation>
+    </message>
+    <message>
+        <source>Passed</source>
+        <translation>Réussis</translation>
+    </message>
+    <message>
+        <source>Failed</source>
+        <translation>En échec</translation>
+    </message>
+    <message>
+        <source>Pass rate</source>
+        <translation>Taux de réussite</translation>
+    </message>
+    <message>
+        <source>Requirements</source>
+        <translation>Exigences</translation>
+    </message>
+    <message>
+        <source>Requirement</source>
+        <translation>Exigence</translation>
+    </message>
+    <message>
+        <source>Failed tests</source>
+        <translation>Tests en échec</translation>
+    </message>
+    <message>
+        <source>No failed test.</source>
+        <translation>Aucun test en échec.</translation>
+    </message>
+    <message>
+        <source>Failed elements</source>
+        <translation>Éléments en échec</translation>
+    </message>
+    <message>
+        <source>Covered by</source>
+        <translation>Couverte par</translation>
+    </message>
+    <message>
+        <source>Coverage</source>
+        <translation>Couverture</translation>
+    </message>
+    <message>
+        <source>Total per module</source>
+        <translation>Total par module</translation>
+    </message>
+    <message>
+        <source>Per listing</source>
+        <translation>Par relevé</translation>
+    </message>
+    <message>
+        <source>Module</source>
+        <translation>Module</translation>
+    </message>
+    <message>
+        <source>Listings</source>
+        <translation>Relevés</translation>
+    </message>
+    <message>
+        <source>Covered</source>
+        <translation>Couvertes</translation>
+    </message>
+    <message>
+        <source>Measured in</source>
+        <translation>Mesurée dans</translation>
+    </message>
+    <message>
+        <source>Run information</source>
+        <translation>Informations d’exécution</translation>
+    </message>
+    <message>
+        <source>Environment</source>
+        <translation>Environnement</translation>
+    </message>
+    <message>
+        <source>Entry</source>
+        <translation>Entrée</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nom</translation>
+    </message>
+    <message>
+        <source>Attribute</source>
+        <translation>Attribut</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>Valeur</translation>
+    </message>
+    <message>
+        <source>Comments, requirements and coverage of the run</source>
+        <translation>Commentaires, exigences et couverture de l’exécution</translation>
+    </message>
+    <message>
+        <source>No service in this report.</source>
+        <translation>Aucun service dans ce rapport.</translation>
+    </message>
+    <message>
+        <source>No requirement.</source>
+        <translation>Aucune exigence.</translation>
+    </message>
+    <message>
+        <source>No coverage result.</source>
+        <translation>Aucun résultat de couverture.</translation>
+    </message>
+    <message>
+        <source>No environment information (no header file was given).</source>
+        <translation>Aucune information d’environnement (pas de fichier d’en-tête).</translation>
+    </message>
+    <message>
+        <source>No identification data in the test run.</source>
+        <translation>Aucune donnée d’identification dans l’exécution.</translation>
+    </message>
+    <message>
+        <source>Reports</source>
+        <translation>Rapports</translation>
+    </message>
+    <message>
+        <source>Report</source>
+        <translation>Rapport</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>Total</translation>
+    </message>
+    <message>
+        <source>Requirement traceability</source>
+        <translation>Traçabilité des exigences</translation>
+    </message>
+    <message>
+        <source>not readable</source>
+        <translation>illisible</translation>
+    </message>
+    <message>
+        <source>No report.</source>
+        <translation>Aucun rapport.</translation>
+    </message>
+    <message>
+        <source>Rendered by trepgen-html from the report of</source>
+        <translation>Rendu par trepgen-html à partir du rapport de</translation>
+    </message>
+    <message>
+        <source>Rendered by trepgen-html from a report without a name.</source>
+        <translation>Rendu par trepgen-html à partir d’un rapport sans nom.</translation>
+    </message>
+    <message>
+        <source>Overview</source>
+        <translation>Vue d’ensemble</translation>
+    </message>
+    <message>
+        <source>Pages</source>
+        <translation>Pages</translation>
+    </message>
+    <message>
+        <source>Previous page</source>
+        <translation>Page précédente</translation>
+    </message>
+    <message>
+        <source>Next page</source>
+        <translation>Page suivante</translation>
+    </message>
+    <message>
+        <source>All failed tests</source>
+        <translation>Tous les tests en échec</translation>
+    </message>
+    <message>
+        <source>The first failed tests; all of them:</source>
+        <translation>Les premiers tests en échec ; tous :</translation>
+    </message>
+    <message>
+        <source>(continued)</source>
+        <translation>(suite)</translation>
+    </message>
+    <message>
+        <source>Services by page</source>
+        <translation>Services par page</translation>
+    </message>
+    <message>
+        <source>more services, on the pages above</source>
+        <translation>autres services, sur les pages ci-dessus</translation>
+    </message>
+    <message>
+        <source>Covering tests</source>
+        <translation>Tests couvrants</translation>
+    </message>
+    <message>
+        <source>Failing tests</source>
+        <translation>Tests en échec</translation>
+    </message>
+    <message>
+        <source>This report could not be read</source>
+        <translation>Ce rapport n’a pas pu être lu</translation>
+    </message>
+    <message>
+        <source>What changed</source>
+        <translation>Changements</translation>
+    </message>
+    <message>
+        <source>Compared with the campaign in</source>
+        <translation>Comparé à la campagne de</translation>
+    </message>
+    <message>
+        <source>Newly failing</source>
+        <translation>Nouveaux échecs</translation>
+    </message>
+    <message>
+        <source>Fixed</source>
+        <translation>Corrigés</translation>
+    </message>
+    <message>
+        <source>Added</source>
+        <translation>Ajoutés</translation>
+    </message>
+    <message>
+        <source>Removed</source>
+        <translation>Retirés</translation>
+    </message>
+    <message>
+        <source>Requirements changed</source>
+        <translation>Exigences changées</translation>
+    </message>
+    <message>
+        <source>None.</source>
+        <translation>Aucun.</translation>
+    </message>
+    <message>
+        <source>Before</source>
+        <translation>Avant</translation>
+    </message>
+    <message>
+        <source>Now</source>
+        <translation>Maintenant</translation>
+    </message>
+    <message>
+        <source>(a report new in this campaign)</source>
+        <translation>(un rapport nouveau dans cette campagne)</translation>
+    </message>
+    <message>
+        <source>(a report no longer in this campaign)</source>
+        <translation>(un rapport absent de cette campagne)</translation>
+    </message>
+    <message>
+        <source>The first ones only; all of them in</source>
+        <translation>Les premiers seulement ; tous dans</translation>
+    </message>
+    <message>
+        <source>Requirement coverage</source>
+        <translation>Couverture des exigences</translation>
+    </message>
+    <message>
+        <source>Listed</source>
+        <translation>Listées</translation>
+    </message>
+    <message>
+        <source>Verified</source>
+        <translation>Vérifiées</translation>
+    </message>
+    <message>
+        <source>Missing</source>
+        <translation>Manquantes</translation>
+    </message>
+    <message>
+        <source>Failing</source>
+        <translation>En échec</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>Inconnues</translation>
+    </message>
+    <message>
+        <source>Passed</source>
+        <comment>requirements</comment>
+        <translation>Validées</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>Titre</translation>
+    </message>
+    <message>
+        <source>Report name</source>
+        <translation>Nom du rapport</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>Version</translation>
+    </message>
+    <message>
+        <source>Tool version</source>
+        <translation>Version de l’outil</translation>
+    </message>
+    <message>
+        <source>Target</source>
+        <translation>Cible</translation>
+    </message>
+    <message>
+        <source>Test script</source>
+        <translation>Script de test</translation>
+    </message>
+    <message>
+        <source>Test script version</source>
+        <translation>Version du script de test</translation>
+    </message>
+    <message>
+        <source>Source file</source>
+        <translation>Fichier source</translation>
+    </message>
+    <message>
+        <source>Source version</source>
+        <translation>Version du source</translation>
+    </message>
+    <message>
+        <source>Preprocessing date</source>
+        <translation>Date de prétraitement</translation>
+    </message>
+    <message>
+        <source>Run date</source>
+        <translation>Date d’exécution</translation>
+    </message>
+    <message>
+        <source>Postprocessing date</source>
+        <translation>Date de post-traitement</translation>
+    </message>
+    <message>
+        <source>%1 passed, %2 failed, %3 tests</source>
+        <translation>%1 réussis, %2 en échec, %3 tests</translation>
+    </message>
+    <message>
+        <source>n/a</source>
+        <extracomment>A percentage of nothing: not applicable.</extracomment>
+        <translation>n.d.</translation>
+    </message>
+    <message>
+        <source>: %1 covering, %2 failing</source>
+        <extracomment>After a report&apos;s name: its tests that cover a requirement, and of them the failed ones.</extracomment>
+        <translation> : %1 couvrants, %2 en échec</translation>
+    </message>
+</context>
+<context>
+    <name>language</name>
+    <message>
+        <source>en</source>
+        <extracomment>The language of the pages as HTML&apos;s lang attribute names it (en, fr, de...).</extracomment>
+        <translation>fr</translation>
+    </message>
+</context>
+<context>
+    <name>messages</name>
+    <message>
+        <source>cannot be read: %1</source>
+        <extracomment>%1 says why (a system error, or &quot;not a regular file&quot;).</extracomment>
+        <translation>illisible : %1</translation>
+    </message>
+    <message>
+        <source>cannot write %1: %2</source>
+        <extracomment>%1 is the file, %2 why.</extracomment>
+        <translation>impossible d&apos;écrire %1: %2</translation>
+    </message>
+    <message>
+        <source>%1: is one of the input reports, not written</source>
+        <extracomment>%1 is the file.</extracomment>
+        <translation>%1: est l&apos;un des rapports donnés, non écrit</translation>
+    </message>
+    <message>
+        <source>rendering</source>
+        <translation>rendu</translation>
+    </message>
+    <message>
+        <source>not a requirement report (its root element is not RUN)</source>
+        <translation>pas un rapport d&apos;exigences (son élément racine n&apos;est pas RUN)</translation>
+    </message>
+    <message>
+        <source>DTD and entity declarations are not accepted</source>
+        <translation>les déclarations de DTD et d&apos;entités ne sont pas acceptées</translation>
+    </message>
+    <message>
+        <source>not well-formed: %1</source>
+        <extracomment>%1 is the XML parser&apos;s own message.</extracomment>
+        <translation>XML mal formé : %1</translation>
+    </message>
+    <message>
+        <source>not a regular file</source>
+        <translation>pas un fichier ordinaire</translation>
+    </message>
+    <message>
+        <source>cannot be read</source>
+        <translation>illisible</translation>
+    </message>
+    <message>
+        <source>no summary (*.summary.json) in this directory</source>
+        <translation>aucun résumé (*.summary.json) dans ce répertoire</translation>
+    </message>
+    <message>
+        <source>%1 requirement failing: %2</source>
+        <translation>%1 exigence en échec : %2</translation>
+    </message>
+    <message>
+        <source>%1 requirements failing: %2</source>
+        <translation>%1 exigences en échec : %2</translation>
+    </message>
+    <message>
+        <source>%1 requirement missing: %2</source>
+        <translation>%1 exigence manquante : %2</translation>
+    </message>
+    <message>
+        <source>%1 requirements missing: %2</source>
+        <translation>%1 exigences manquantes : %2</translation>
+    </message>
+    <message>
+        <source>%1 requirement unknown: %2</source>
+        <translation>%1 exigence inconnue : %2</translation>
+    </message>
+    <message>
+        <source>%1 requirements unknown: %2</source>
+        <translation>%1 exigences inconnues : %2</translation>
+    </message>
+    <message>
+        <source>%1 requirement passed: %2</source>
+        <translation>%1 exigence validée : %2</translation>
+    </message>
+    <message>
+        <source>%1 requirements passed: %2</source>
+        <translation>%1 exigences validées : %2</translation>
+    </message>
+    <message>
+        <source>--fail-on: &apos;%1&apos; is not one of missing, failing, unknown</source>
+        <extracomment>%1 is the word given; the others are the words --fail-on takes, not to be translated.</extracomment>
+        <translation>--fail-on : &apos;%1&apos; n&apos;est pas l&apos;un de missing, failing, unknown</translation>
+    </message>
+    <message>
+        <source>not a summary of trepgen-html</source>
+        <translation>pas un résumé de trepgen-html</translation>
+    </message>
+    <message>
+        <source>not valid UTF-8</source>
+        <translation>pas de l&apos;UTF-8 valide</translation>
+    </message>
+    <message>
+        <source>unterminated quoted field</source>
+        <translation>champ entre guillemets non terminé</translation>
+    </message>
+    <message>
+        <source>not well-formed</source>
+        <translation>mal formé</translation>
+    </message>
+    <message>
+        <source>empty file</source>
+        <translation>fichier vide</translation>
+    </message>
+    <message>
+        <source>too large to be read</source>
+        <translation>trop grand pour être lu</translation>
+    </message>
+    <message>
+        <source>cannot be parsed (out of memory)</source>
+        <translation>ne peut être analysé (mémoire épuisée)</translation>
+    </message>
+    <message>
+        <source>not a ReqIF document (its root element is %1, not REQ-IF)</source>
+        <extracomment>%1 is the element the document starts with.</extracomment>
+        <translation>pas un document ReqIF (son élément racine est %1, pas REQ-IF)</translation>
+    </message>
+    <message>
+        <source>no root element</source>
+        <translation>aucun élément racine</translation>
+    </message>
+    <message>
+        <source>line %1</source>
+        <extracomment>Where a report stopped being readable: %1 is the line and what was wrong there.
+----------
+Where a requirement is in a CSV list.</extracomment>
+        <translation>ligne %1</translation>
+    </message>
+    <message>
+        <source>larger than 256 MiB: refused</source>
+        <translation>plus de 256 Mio : refusé</translation>
+    </message>
+    <message>
+        <source>duplicate requirement %1 (first at %2), kept once</source>
+        <extracomment>%1 is the requirement, %2 where the first of its name is (a line, or a ReqIF identifier).</extracomment>
+        <translation>exigence %1 en double (la première en %2), gardée une fois</translation>
+    </message>
+    <message>
+        <source>no column named %1 (the columns are: %2)</source>
+        <extracomment>%1 is the column asked for, %2 the columns the list has.</extracomment>
+        <translation>aucune colonne nommée %1 (les colonnes sont : %2)</translation>
+    </message>
+    <message>
+        <source>SPEC-OBJECT without IDENTIFIER, skipped</source>
+        <translation>SPEC-OBJECT sans IDENTIFIER, ignoré</translation>
+    </message>
+    <message>
+        <source>not a zip archive</source>
+        <translation>pas une archive zip</translation>
+    </message>
+    <message>
+        <source>not a readable zip archive: %1</source>
+        <translation>archive zip illisible : %1</translation>
+    </message>
+    <message>
+        <source>larger than 256 MiB once unpacked: refused</source>
+        <translation>plus de 256 Mio une fois décompressé : refusé</translation>
+    </message>
+    <message>
+        <source>cannot be unpacked: %1</source>
+        <translation>ne peut être décompressé : %1</translation>
+    </message>
+    <message>
+        <source>its .reqif members are larger than 1 GiB once unpacked: refused</source>
+        <translation>ses membres .reqif font plus de 1 Gio une fois décompressés : refusé</translation>
+    </message>
+    <message>
+        <source>no .reqif member in the archive</source>
+        <translation>aucun membre .reqif dans l&apos;archive</translation>
+    </message>
+    <message>
+        <source>no SPEC-OBJECT</source>
+        <translation>aucun SPEC-OBJECT</translation>
+    </message>
+    <message>
+        <source>no SPEC-OBJECT with an identifier</source>
+        <translation>aucun SPEC-OBJECT avec un identifiant</translation>
+    </message>
+    <message>
+        <source>no attribute definition with LONG-NAME %1 (the definitions are: %2)</source>
+        <extracomment>%1 is the attribute asked for, %2 the definitions the document has.</extracomment>
+        <translation>aucune définition d&apos;attribut de LONG-NAME %1 (les définitions sont : %2)</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>aucune</translation>
+    </message>
+    <message>
+        <source>missing value after %1</source>
+        <extracomment>%1 is the option.</extracomment>
+        <translation>valeur manquante après %1</translation>
+    </message>
+    <message>
+        <source>unknown option %1</source>
+        <extracomment>%1 is the option.</extracomment>
+        <translation>option inconnue %1</translation>
+    </message>
+    <message>
+        <source>--requirements, --baseline and --fail-on need -o DIR (the index)</source>
+        <translation>--requirements, --baseline et --fail-on demandent -o DIR (l&apos;index)</translation>
+    </message>
+    <message>
+        <source>--requirement-column needs --requirements FILE</source>
+        <translation>--requirement-column demande --requirements FICHIER</translation>
+    </message>
+    <message>
+        <source>--merge needs -o DIR</source>
+        <translation>--merge demande -o DIR</translation>
+    </message>
+    <message>
+        <source>--merge reads no report and writes no JUnit file</source>
+        <translation>--merge ne lit aucun rapport ni n&apos;écrit de JUnit</translation>
+    </message>
+    <message>
+        <source>no page directory given</source>
+        <translation>aucun répertoire de pages donné</translation>
+    </message>
+    <message>
+        <source>nothing to write: give -o DIR, --junit FILE or both</source>
+        <translation>rien à écrire : donner -o DIR, --junit FICHIER ou les deux</translation>
+    </message>
+    <message>
+        <source>no report given</source>
+        <translation>aucun rapport donné</translation>
+    </message>
+    <message>
+        <source>cannot read %1: %2</source>
+        <extracomment>%1 is the file, %2 why.</extracomment>
+        <translation>impossible de lire %1: %2</translation>
+    </message>
+    <message>
+        <source>warning: %1</source>
+        <extracomment>%1 is what a requirement list says of itself.</extracomment>
+        <translation>avertissement: %1</translation>
+    </message>
+    <message>
+        <source>the baseline cannot be the output directory, whose summaries this run replaces</source>
+        <translation>la référence ne peut pas être le répertoire de sortie, dont cette exécution remplace les résumés</translation>
+    </message>
+    <message>
+        <source>style sheet not found (testreq_report.css); set ZORVEXDIR to the installation</source>
+        <translation>feuille de style introuvable (testreq_report.css) ; définir ZORVEXDIR</translation>
+    </message>
+</context>
+<context>
+    <name>pages</name>
+    <message>
+        <source>The report could not be read: %1</source>
+        <extracomment>%1 says why, with the line where it applies.</extracomment>
+        <translation>Le rapport n&apos;a pas pu être lu : %1</translation>
+    </message>
+</context>
+</TS>
