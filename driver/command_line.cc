@@ -6,9 +6,9 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <string>
 #include <vector>
 
-#include "text/line_source.h"
 #include "text/local_encoding.h"
 #include "text/tool_messages.h"
 #include "writer/run_settings.h"
@@ -24,15 +24,33 @@ bool file_opens(const char* name, const char* mode) {
   return true;
 }
 
+// A header file holds a few key=value lines; one larger than this is not a
+// header file (-h/dev/zero, a log given by mistake) and is refused rather
+// than held.
+constexpr std::size_t kHeaderFileLimit = std::size_t{64} << 20;
+
+enum class HeaderRead { kRead, kCannotOpen, kTooLarge };
+
 // The header file is read here, once: every report of the run gets the same
-// lines, even when the file is a pipe.
-bool read_header_lines(const char* name, std::vector<std::string>& lines) {
+// lines, even when the file is a pipe. Lines are whole, a last line without
+// line feed included.
+HeaderRead read_header_lines(const char* name, std::vector<std::string>& lines) {
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(name, "rb"), std::fclose);
-  if (!file) return false;
+  if (!file) return HeaderRead::kCannotOpen;
+  std::string bytes;
+  std::vector<char> chunk(64 * 1024);
+  while (std::size_t got = std::fread(chunk.data(), 1, chunk.size(), file.get())) {
+    if (bytes.size() + got > kHeaderFileLimit) return HeaderRead::kTooLarge;
+    bytes.append(chunk.data(), got);
+  }
   lines.clear();
-  LineSource source(file.get(), 64 * 1024);
-  while (std::optional<std::string_view> line = source.next()) lines.emplace_back(*line);
-  return true;
+  for (std::size_t at = 0; at < bytes.size();) {
+    std::size_t feed = bytes.find('\n', at);
+    if (feed == std::string::npos) feed = bytes.size();
+    lines.emplace_back(bytes, at, feed - at);
+    at = feed + 1;
+  }
+  return HeaderRead::kRead;
 }
 
 // The index of "--", after which every argument is a file name, or argc.
@@ -61,9 +79,16 @@ bool option_pass(int options_end, char** argv, RunSettings& settings,
         break;
       case 'h':
         settings.head_file_name = value;
-        if (!read_header_lines(value, settings.header_lines)) {
-          xrd_error_report(1, value);
-          return false;
+        switch (read_header_lines(value, settings.header_lines)) {
+          case HeaderRead::kRead:
+            break;
+          case HeaderRead::kCannotOpen:
+            xrd_error_report(1, value);
+            return false;
+          case HeaderRead::kTooLarge:
+            // More than the run can hold for every report: as out of memory.
+            xrd_error_report(0, value);
+            return false;
         }
         break;
       case 'l':
@@ -176,7 +201,13 @@ int command_line_run(int argc, char** argv, const FilePass& pass) {
   }
   RunSettings settings;
   const char* out_file_name = nullptr;
-  if (!option_pass(options_end, argv, settings, out_file_name)) return -1;
+  try {
+    if (!option_pass(options_end, argv, settings, out_file_name)) return -1;
+  } catch (const std::bad_alloc&) {
+    // A header file that fits the limit but not the memory at hand.
+    xrd_error_report(0, nullptr);
+    return -1;
+  }
   // "-o name" (with a blank) leaves an empty output name: no report could
   // ever be put in place under it.
   if (out_file_name != nullptr && out_file_name[0] == '\0') {

@@ -36,6 +36,9 @@ TEST(ExitStatusTest, EveryOutcome) {
        "xntxrd: Unable to open file \"full.log\".\n"},
       {"no argument", {}, 255, {}},
       {"unusable header file", {"a.rod", "-hmissing.txt"}, 255, {}},
+      // An endless header file is refused before anything is converted,
+      // with the memory message, not an abort.
+      {"endless header file", {"a.rod", "-h/dev/zero"}, 255, {}, 0, "xntxrd: Not enought memory.\n"},
       {"unusable run log", {"-lno/such/dir/log", "a.rod"}, 255, {}},
   };
   for (const Case& c : cases) {
