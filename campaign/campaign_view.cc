@@ -13,6 +13,7 @@
 #include "web/labels.h"
 #include "web/markup.h"
 #include "web/messages.h"
+#include "web/valid_text.h"
 
 namespace fs = std::filesystem;
 
@@ -31,18 +32,6 @@ constexpr const char* kChangeKeys[kChangeKinds] = {"newly-failing", "fixed", "ad
 constexpr RequirementStatus kListOrder[] = {RequirementStatus::Missing, RequirementStatus::Failing,
                                             RequirementStatus::Unknown, RequirementStatus::Passed};
 
-std::vector<std::string> summaries_in(const std::string& directory, std::error_code& error) {
-  std::vector<std::string> files;
-  for (fs::directory_iterator entry(directory, error), last; !error && entry != last; entry.increment(error)) {
-    const std::string name = entry->path().filename().string();
-    if (name.size() > summary::kFileSuffix.size() && name.ends_with(summary::kFileSuffix)) {
-      files.push_back(entry->path().string());
-    }
-  }
-  std::sort(files.begin(), files.end());
-  return files;
-}
-
 std::string status_key(RequirementStatus status) { return std::string("requirements-") + status_word(status); }
 
 // A status as a badge: OK and passed green, KO, failing and missing red,
@@ -55,42 +44,6 @@ void append_status(std::string& out, std::string_view status) {
 }
 
 }  // namespace
-
-std::optional<BaselineCampaign> load_baseline(const std::string& directory, std::string& error) {
-  BaselineCampaign baseline;
-  baseline.directory = directory;
-  std::error_code failure;
-  const std::vector<std::string> files = summaries_in(directory, failure);
-  if (failure) {
-    error = directory + ": " + failure.message();
-    return std::nullopt;
-  }
-  if (files.empty()) {
-    error =
-        directory + ": " + translate("messages", "no summary (*.summary.json) in this directory");
-    return std::nullopt;
-  }
-  for (const std::string& file : files) {
-    SummaryHead head;
-    std::string problem;
-    const bool read = read_summary(
-        file, head,
-        [&](const SummaryRequirement& requirement) {
-          auto [named, added] =
-              baseline.requirements.try_emplace(normalize_requirement_name(requirement.name));
-          if (added) named->second.name = requirement.name;
-          named->second.failed = named->second.failed || requirement.ko || requirement.failing > 0;
-        },
-        problem);
-    if (!read) {
-      error = file + ": " + problem;
-      return std::nullopt;
-    }
-    // A report that could not be read then has no tests to compare.
-    if (head.error.empty()) baseline.summaries.emplace(head.label.empty() ? head.page : head.label, file);
-  }
-  return baseline;
-}
 
 CampaignView::CampaignView(const RequirementList* list, const BaselineCampaign* baseline)
     : list_(list), baseline_(baseline), tally_(list) {
@@ -195,7 +148,10 @@ std::string CampaignView::changes_section() const {
   out += "</h2><p class=\"byline\">";
   out += label("baseline");
   out += " <code>";
-  append_escaped(out, baseline_->directory);
+  for (std::size_t at = 0; at < baseline_->directories.size(); ++at) {
+    if (at > 0) out += "</code>, <code>";
+    append_escaped(out, cut_text(valid_text(baseline_->directories[at])));
+  }
   out += "</code></p><dl class=\"figures\">";
   for (std::size_t kind = 0; kind < kChangeKinds; ++kind) {
     std::string value = "<a href=\"#changes-" + std::string(change_word(static_cast<ChangeKind>(kind))) + "\">" +

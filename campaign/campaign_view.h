@@ -16,27 +16,13 @@
 #include <unordered_set>
 #include <vector>
 
+#include "campaign/baseline_campaign.h"
 #include "campaign/campaign_changes.h"
 #include "campaign/requirement_coverage.h"
 #include "requirements/requirement_list.h"
 #include "web/output_file.h"
 
 namespace html {
-
-// An earlier campaign, from the summaries of its page directory.
-struct BaselineCampaign {
-  std::string directory;
-  std::map<std::string, std::string> summaries;  // report label -> summary file
-  struct Named {
-    std::string name;
-    bool failed = false;
-  };
-  std::unordered_map<std::string, Named> requirements;  // by matching key
-};
-
-// Nothing, and `error` naming the directory or a summary, when it cannot
-// be read or holds no summary.
-std::optional<BaselineCampaign> load_baseline(const std::string& directory, std::string& error);
 
 class CampaignView {
  public:

@@ -12,6 +12,7 @@
 #include "web/markup.h"
 #include "web/messages.h"
 #include "web/output_file.h"
+#include "web/valid_text.h"
 
 namespace fs = std::filesystem;
 
@@ -127,48 +128,67 @@ void IndexWriter::add_row(const SummaryHead& head, const std::string& to_pages) 
            std::to_string(head.passed) + "</td><td class=\"num\">" + std::to_string(head.failed) + "</td><td>";
   append_percent_bar(row_, static_cast<double>(head.passed), static_cast<double>(head.tests));
   row_ += "</td></tr>";
-  tests_ += head.tests;
-  passed_ += head.passed;
-  failed_ += head.failed;
   append_row();
+}
+
+bool IndexWriter::add_totals(const SummaryHead& head) {
+  // Every sum the campaign forms (its totals, a requirement's covering tests
+  // over its reports) stays within these; a summary that would take one
+  // beyond 63 bits is not added.
+  std::int64_t tests = tests_, passed = passed_, failed = failed_, found = tests_found_;
+  if (__builtin_add_overflow(tests, head.tests, &tests) || __builtin_add_overflow(passed, head.passed, &passed) ||
+      __builtin_add_overflow(failed, head.failed, &failed) ||
+      __builtin_add_overflow(found, std::max(head.tests, head.tests_found), &found)) {
+    return false;
+  }
+  tests_ = tests;
+  passed_ = passed;
+  failed_ = failed;
+  tests_found_ = found;
+  return true;
 }
 
 bool IndexWriter::add_summary(const std::string& file, const std::string& to_pages) {
   SummaryHead head;
   std::string error;
-  std::string label_of_report;
+  std::vector<SummaryRequirement> requirements;
   bool ok = read_summary(
-      file, head,
-      [&](const SummaryRequirement& requirement) {
-        auto [entry, added] = ids_.try_emplace(requirement.name, static_cast<std::uint32_t>(entries_.size()));
-        if (added) entries_.push_back(Entry{requirement.name, false});
-        if (requirement.ko) entries_[entry->second].ko = true;
-        std::string record = requirement.ko ? "<a class=\"ko\" href=\"" : "<a href=\"";
-        record += kFromIndex + to_pages + uri_escaped_path(requirement.page.empty() ? head.page : requirement.page) + "#";
-        append_requirement_id(record, requirement.name);
-        record += "\">";
-        append_escaped(record, head.label.empty() ? head.page : head.label);
-        //: After a report's name: its tests that cover a requirement, and of them the failed ones.
-        record += fill(translate("labels", ": %1 covering, %2 failing"),
-                       {std::to_string(requirement.covering), std::to_string(requirement.failing)});
-        record += "</a> ";
-        trace_.append(entry->second, record);
-        if (view_ != nullptr) {
-          std::string href = to_pages + uri_escaped_path(requirement.page.empty() ? head.page : requirement.page) + "#";
-          append_requirement_id(href, requirement.name);
-          view_->requirement(head.label.empty() ? head.page : head.label, href, requirement.name, requirement.covering,
-                             requirement.failing, requirement.ko);
-        }
-      },
-      error);
+      file, head, [&](const SummaryRequirement& requirement) { requirements.push_back(requirement); }, error);
+  if (ok && head.error.empty() && !add_totals(head)) {
+    ok = false;
+    error = translate("messages", "its counts and those of the reports before it add up to more than 64 bits hold");
+  }
   if (!ok) {
     say(file + ": " + error);
     head = SummaryHead{};
-    head.label = fs::path(file).filename().string();
+    head.label = cut_text(valid_text(fs::path(file).filename().string()));
     head.page = head.label;
     head.error = error;
+    requirements.clear();
   }
-  if (view_ != nullptr) view_->report(head.label.empty() ? head.page : head.label, file, ok && head.error.empty());
+  const std::string& report_label = head.label.empty() ? head.page : head.label;
+  for (const SummaryRequirement& requirement : requirements) {
+    auto [entry, added] = ids_.try_emplace(requirement.name, static_cast<std::uint32_t>(entries_.size()));
+    if (added) entries_.push_back(Entry{requirement.name, false});
+    if (requirement.ko) entries_[entry->second].ko = true;
+    std::string href = to_pages + uri_escaped_path(requirement.page.empty() ? head.page : requirement.page) + "#";
+    append_requirement_id(href, requirement.name);
+    std::string record = requirement.ko ? "<a class=\"ko\" href=\"" : "<a href=\"";
+    record += kFromIndex;
+    record += href;
+    record += "\">";
+    append_escaped(record, report_label);
+    //: After a report's name: its tests that cover a requirement, and of them the failed ones.
+    record += fill(translate("labels", ": %1 covering, %2 failing"),
+                   {std::to_string(requirement.covering), std::to_string(requirement.failing)});
+    record += "</a> ";
+    trace_.append(entry->second, record);
+    if (view_ != nullptr) {
+      view_->requirement(report_label, href, requirement.name, requirement.covering, requirement.failing,
+                         requirement.ko);
+    }
+  }
+  if (view_ != nullptr) view_->report(report_label, file, ok && head.error.empty());
   add_row(head, to_pages);
   return ok;
 }
@@ -186,8 +206,10 @@ std::vector<std::string> IndexWriter::write_report_pages(const std::string& stat
   }
   std::vector<std::string> files;
   for (std::size_t at = 0; at < ranges.size(); ++at) files.push_back("index.pages/reports-" + std::to_string(at + 1) + ".html");
-  std::error_code error;
-  fs::create_directories(fs::path(directory_) / "index.pages", error);
+  if (!own_directory(fs::path(directory_) / "index.pages")) {
+    ok = false;
+    return files;
+  }
   for (std::size_t at = 0; at < ranges.size(); ++at) {
     OutputFile page(fs::path(directory_) / files[at]);
     if (!page.open()) {
@@ -236,8 +258,7 @@ bool IndexWriter::write() {
   bool ok = true;
   std::vector<std::pair<std::string, std::string>> trace_pages;  // file, "first – last"
   if (paged) {
-    std::error_code error;
-    fs::create_directories(fs::path(directory_) / "index.pages", error);
+    if (!own_directory(fs::path(directory_) / "index.pages")) ok = false;
     std::unique_ptr<OutputFile> page;
     std::string out;
     std::uint64_t written = 0;
@@ -408,6 +429,11 @@ bool IndexWriter::write() {
   }
   out += "</section></main></body></html>";
   index.write(out);
+  // Pages of an earlier, larger campaign go.
+  std::vector<std::string> kept;
+  for (const auto& [file, range] : trace_pages) kept.push_back(file.substr(file.rfind('/') + 1));
+  for (const std::string& file : report_pages) kept.push_back(file.substr(file.rfind('/') + 1));
+  remove_stale_pages(fs::path(directory_) / "index.pages", kept);
   return index.commit() && ok;
 }
 

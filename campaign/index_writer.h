@@ -48,6 +48,9 @@ class IndexWriter {
     bool ko = false;
   };
   void add_row(const SummaryHead& head, const std::string& to_pages);
+  // Adds the summary's counts to the campaign's; false, and nothing added,
+  // when a sum would not fit.
+  bool add_totals(const SummaryHead& head);
   void append_row();
 
   // Writes the rows of the reports table into pages of their own
@@ -61,6 +64,7 @@ class IndexWriter {
   std::string row_;
   std::vector<std::uint64_t> row_cuts_;
   std::int64_t reports_ = 0, tests_ = 0, passed_ = 0, failed_ = 0, failed_reports_ = 0;
+  std::int64_t tests_found_ = 0;
   std::unordered_map<std::string, std::uint32_t> ids_;
   std::vector<Entry> entries_;
   GroupedSpool trace_;

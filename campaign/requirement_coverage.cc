@@ -2,9 +2,11 @@
 
 #include <QtGlobal>
 #include <algorithm>
+#include <limits>
 #include <cstdio>
 
 #include "web/csv_json.h"
+#include "web/valid_text.h"
 #include "web/messages.h"
 
 namespace html {
@@ -66,8 +68,15 @@ void CoverageTally::add(const std::string& name, RequirementUse use) {
   auto [place, inserted] = by_key_.emplace(key, requirements_.size());
   if (inserted) requirements_.push_back({name, std::move(key), {}, false, 0, 0, false, {}});
   CampaignRequirement& requirement = requirements_[place->second];
-  requirement.covering += use.covering;
-  requirement.failing += use.failing;
+  // A summary's figures are checked against its tests, but one report may
+  // name a requirement under several spellings: the sums saturate rather
+  // than wrap.
+  if (__builtin_add_overflow(requirement.covering, use.covering, &requirement.covering)) {
+    requirement.covering = std::numeric_limits<long>::max();
+  }
+  if (__builtin_add_overflow(requirement.failing, use.failing, &requirement.failing)) {
+    requirement.failing = std::numeric_limits<long>::max();
+  }
   requirement.failed = requirement.failed || use.failed || use.failing > 0;
   requirement.uses.push_back(std::move(use));
 }
@@ -186,7 +195,7 @@ std::vector<std::string> gate_failures(const CoverageTally& tally, const std::ve
     std::string names;
     for (std::size_t index = 0; index < matching.size() && index < kNamesShown; ++index) {
       if (index > 0) names += ", ";
-      names += valid_utf8(matching[index]->id);
+      names += valid_text(matching[index]->id);
     }
     if (matching.size() > kNamesShown) names += ", ...";
     lines.push_back(fill(translate("messages", gate_line(status, matching.size() == 1)),

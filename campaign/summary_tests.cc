@@ -1,18 +1,21 @@
 #include "campaign/summary_tests.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <iterator>
+#include <cstdint>
 #include <nlohmann/json.hpp>
 
+#include "campaign/summary_input.h"
 #include "pages/summary_format.h"
 #include "web/messages.h"
+#include "web/valid_text.h"
 
 namespace html {
 namespace {
 
 using json = nlohmann::json;
+
+// A summary's list of tests grows with its report; what is larger than this
+// is no summary this program wrote.
+constexpr std::uint64_t kSummaryBytes = std::uint64_t{512} << 20;
 
 // Takes the [service, test, status] triples of "test_list" and nothing else.
 class TestListReader {
@@ -31,8 +34,8 @@ class TestListReader {
   bool string(json::string_t& value) {
     if (depth_ == 1 && key_ == summary::kFormat) saw_format = value.starts_with(summary::kFormatKind);
     if (depth_ != 3 || !in_tests_) return true;
-    if (field_ == 0) current_.service = std::move(value);
-    else if (field_ == 1) current_.test = std::move(value);
+    if (field_ == 0) current_.service = valid_text(value);
+    else if (field_ == 1) current_.test = valid_text(value);
     else if (field_ == 2) current_.passed = value == "OK";
     ++field_;
     return true;
@@ -65,7 +68,7 @@ class TestListReader {
     return true;
   }
   bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& problem) {
-    message = problem.what();
+    message = cut_text(valid_text(problem.what()), 160);
     return false;
   }
 
@@ -82,17 +85,18 @@ class TestListReader {
 
 bool read_summary_tests(const std::string& file, std::vector<TestOutcome>& tests, std::string& error) {
   tests.clear();
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = cannot_be_read(std::strerror(errno));
-    return false;
-  }
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  SummaryInput input(kSummaryBytes);
+  if (!input.open(file, error)) return false;
+  std::istream stream(&input);
   TestListReader reader(tests);
-  const bool parsed = json::sax_parse(text, &reader, json::input_format_t::json, false);
+  const bool parsed = json::sax_parse(stream, &reader, json::input_format_t::json, false);
   if (!parsed || !reader.saw_format) {
     error = translate("messages", "not a summary of trepgen-html");
-    if (!reader.message.empty()) error += ": " + reader.message;
+    if (!input.cut_short().empty()) {
+      error += ": " + input.cut_short();
+    } else if (!reader.message.empty()) {
+      error += ": " + reader.message;
+    }
     tests.clear();
     return false;
   }

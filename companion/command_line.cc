@@ -1,6 +1,7 @@
 #include "companion/command_line.h"
 
 #include <QtGlobal>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -58,18 +59,28 @@ namespace {
 
 // The field an option that takes a value fills ("--name VALUE" or
 // "--name=VALUE"), and the length of its name; null for another argument.
-std::string* valued_option(std::string_view arg, Options& options, std::size_t& name_length) {
+// --baseline may come more than once; the others once.
+std::string* valued_option(std::string_view arg, Options& options, std::size_t& name_length, bool& repeatable) {
   const std::pair<std::string_view, std::string*> table[] = {
       {"--requirements", &options.requirements_file},
       {"--requirement-column", &options.requirement_column},
       {"--fail-on", &options.fail_on},
-      {"--baseline", &options.baseline_dir},
+      {"--junit", &options.junit_file},
   };
+  auto matches = [&](std::string_view name) {
+    return arg == name || (arg.starts_with(name) && arg.size() > name.size() && arg[name.size()] == '=');
+  };
+  repeatable = false;
   for (const auto& [name, field] : table) {
-    if (arg == name || (arg.starts_with(name) && arg.size() > name.size() && arg[name.size()] == '=')) {
+    if (matches(name)) {
       name_length = name.size();
       return field;
     }
+  }
+  if (matches("--baseline")) {
+    name_length = std::string_view("--baseline").size();
+    repeatable = true;
+    return &options.baseline_dirs.emplace_back();
   }
   return nullptr;
 }
@@ -79,6 +90,8 @@ std::string* valued_option(std::string_view arg, Options& options, std::size_t& 
 std::optional<Options> parse_command_line(int argc, char** argv) {
   Options options;
   bool only_files = false;
+  bool output_given = false;
+  std::set<std::string_view> given;
   for (int index = 1; index < argc; ++index) {
     std::string_view arg = argv[index];
     auto value = [&](std::string_view option, std::string& target) {
@@ -90,24 +103,34 @@ std::optional<Options> parse_command_line(int argc, char** argv) {
       target = argv[++index];
       return true;
     };
+    // An option given twice would leave one of its values unused, silently.
+    auto once = [&](std::string_view option, bool given) {
+      if (given) say(fill(translate("messages", "%1 is given more than once"), {option}));
+      return !given;
+    };
+    bool repeatable = false;
     if (only_files || arg == "-" || !arg.starts_with("-")) {
       options.reports.emplace_back(arg);
     } else if (arg == "--") {
       only_files = true;
-    } else if (arg == "-o") {
-      if (!value(arg, options.output_dir)) return std::nullopt;
-    } else if (arg.starts_with("-o")) {
-      options.output_dir = arg.substr(2);
+    } else if (arg.starts_with("-o") && !arg.starts_with("--")) {
+      if (!once("-o", output_given)) return std::nullopt;
+      output_given = true;
+      if (arg == "-o") {
+        if (!value(arg, options.output_dir)) return std::nullopt;
+      } else {
+        options.output_dir = arg.substr(2);
+      }
     } else if (arg == "--merge") {
       options.merge = true;
-    } else if (arg == "--junit") {
-      if (!value(arg, options.junit_file)) return std::nullopt;
-    } else if (arg.starts_with("--junit=")) {
-      options.junit_file = arg.substr(8);
-    } else if (std::size_t name_length = 0; std::string* field = valued_option(arg, options, name_length)) {
+    } else if (std::size_t name_length = 0;
+               std::string* field = valued_option(arg, options, name_length, repeatable)) {
+      const std::string_view name = arg.substr(0, name_length);
+      if (!repeatable && !once(name, given.contains(name))) return std::nullopt;
+      given.insert(name);
       if (arg.size() > name_length) {
         *field = arg.substr(name_length + 1);
-      } else if (!value(arg, *field)) {
+      } else if (!value(name, *field)) {
         return std::nullopt;
       }
     } else {
@@ -121,7 +144,7 @@ std::optional<Options> parse_command_line(int argc, char** argv) {
     return std::nullopt;
   };
   if (options.output_dir.empty() &&
-      (!options.requirements_file.empty() || !options.baseline_dir.empty() || !options.fail_on.empty())) {
+      (!options.requirements_file.empty() || !options.baseline_dirs.empty() || !options.fail_on.empty())) {
     return refuse(
         translate("messages", "--requirements, --baseline and --fail-on need -o DIR (the index)"));
   }

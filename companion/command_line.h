@@ -17,7 +17,9 @@ struct Options {
   std::string requirements_file;   // the project's requirement list
   std::string requirement_column;  // where its identifiers are
   std::string fail_on;             // lists that end the run with status 3
-  std::string baseline_dir;        // the pages of an earlier campaign
+  // The campaign directories of an earlier campaign (several when it was
+  // rendered in parts and not merged).
+  std::vector<std::string> baseline_dirs;
 };
 
 void usage_line(std::FILE* stream);

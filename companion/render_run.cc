@@ -6,12 +6,15 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "campaign/campaign_directory.h"
 #include "campaign/campaign_view.h"
 #include "campaign/index_writer.h"
+#include "companion/output_plan.h"
 #include "pages/junit_writer.h"
 #include "pages/report_fanout.h"
 #include "pages/report_names.h"
@@ -25,6 +28,7 @@
 #include "web/messages.h"
 #include "web/output_file.h"
 #include "web/progress.h"
+#include "web/valid_text.h"
 
 namespace fs = std::filesystem;
 
@@ -32,28 +36,36 @@ namespace html {
 namespace {
 
 constexpr const char* kStyleSheet = "testreq_report.css";
+// Where --merge keeps a copy of the summaries of directories outside its
+// own, so that the merged campaign is one to compare with later.
+constexpr const char* kMergedCopies = "merged";
 
 std::string summary_name(const std::string& page) {
   return page.substr(0, page.size() - 5) + std::string(summary::kFileSuffix);
 }
 
+std::string stem_of(const std::string& page) { return page.substr(0, page.size() - 5); }
+
+bool copy_into_place(const fs::path& source, const fs::path& target) {
+  std::FILE* input = std::fopen(source.c_str(), "rb");
+  if (input == nullptr) {
+    //: %1 is the file, %2 why.
+    say(fill(translate("messages", "cannot read %1: %2"), {source.native(), std::strerror(errno)}));
+    return false;
+  }
+  OutputFile output(target);
+  bool ok = output.open();
+  char buffer[65536];
+  std::size_t got;
+  while (ok && (got = std::fread(buffer, 1, sizeof buffer, input)) > 0) output.write(std::string_view(buffer, got));
+  std::fclose(input);
+  return ok && output.commit();
+}
+
 bool copy_style_sheet(const fs::path& sheets, const std::string& directory) {
   std::error_code error;
   fs::create_directories(directory, error);
-  std::FILE* source = std::fopen((sheets / kStyleSheet).c_str(), "rb");
-  if (source == nullptr) {
-    //: %1 is the file, %2 why.
-    say(fill(translate("messages", "cannot read %1: %2"),
-             {(sheets / kStyleSheet).native(), std::strerror(errno)}));
-    return false;
-  }
-  OutputFile target(fs::path(directory) / kStyleSheet);
-  bool ok = target.open();
-  char buffer[16384];
-  std::size_t got;
-  while (ok && (got = std::fread(buffer, 1, sizeof buffer, source)) > 0) target.write(std::string_view(buffer, got));
-  std::fclose(source);
-  return ok && target.commit();
+  return copy_into_place(sheets / kStyleSheet, fs::path(directory) / kStyleSheet);
 }
 
 // What the index needs beyond the reports, read before anything is written:
@@ -63,6 +75,7 @@ struct CampaignInputs {
   std::optional<RequirementList> list;
   std::optional<BaselineCampaign> baseline;
   std::vector<RequirementStatus> gated;
+  std::vector<std::string> files;  // every file read: the list, the baseline's summaries
 };
 
 std::optional<CampaignInputs> campaign_inputs(const Options& options) {
@@ -76,6 +89,14 @@ std::optional<CampaignInputs> campaign_inputs(const Options& options) {
     std::optional<std::vector<RequirementStatus>> gated = parse_fail_on(options.fail_on, error);
     if (!gated) return refuse(error);
     inputs.gated = std::move(*gated);
+    // A gate on lists that only a requirement list makes would always pass.
+    for (RequirementStatus status : inputs.gated) {
+      if ((status == RequirementStatus::Missing || status == RequirementStatus::Unknown) &&
+          options.requirements_file.empty()) {
+        //: %1 is the gate's word (missing or unknown), not to be translated.
+        return refuse(fill(translate("messages", "--fail-on %1 needs --requirements FILE"), {status_word(status)}));
+      }
+    }
   }
   if (!options.requirements_file.empty()) {
     inputs.list = read_requirement_list(options.requirements_file, options.requirement_column, error);
@@ -84,69 +105,120 @@ std::optional<CampaignInputs> campaign_inputs(const Options& options) {
       //: %1 is what a requirement list says of itself.
       say(fill(translate("messages", "warning: %1"), {warning}));
     }
+    inputs.files.push_back(options.requirements_file);
   }
-  if (!options.baseline_dir.empty()) {
-    std::error_code same;
-    if (fs::equivalent(options.baseline_dir, options.output_dir, same)) {
-      return refuse(
-          options.baseline_dir + ": " +
-          translate(
-              "messages",
-              "the baseline cannot be the output directory, whose summaries this run replaces"));
+  if (!options.baseline_dirs.empty()) {
+    for (const std::string& directory : options.baseline_dirs) {
+      std::error_code same;
+      if (fs::equivalent(directory, options.output_dir, same)) {
+        return refuse(directory + ": " +
+                      translate("messages",
+                                "the baseline cannot be the output directory, whose summaries this run replaces"));
+      }
     }
-    inputs.baseline = load_baseline(options.baseline_dir, error);
+    inputs.baseline = load_baseline(options.baseline_dirs, error);
     if (!inputs.baseline) return refuse(error);
+    for (const auto& [label, file] : inputs.baseline->summaries) inputs.files.push_back(file);
   }
   return inputs;
 }
 
 // The index's last steps: the coverage and changes files and sections, the
-// index itself, then the gate. Status 1 (a report or a file failed) comes
-// before status 3 (a gated list is not empty).
+// index itself, the manifest, then the gate. Status 1 (a report or a file
+// failed) comes before status 3 (a gated list is not empty).
 int finish_index(IndexWriter& index, CampaignView& view, const Options& options, const CampaignInputs& inputs,
-                 bool all_ok) {
+                 const std::vector<std::string>& summaries, bool all_ok) {
   if (!view.finish(options.output_dir)) all_ok = false;
   index.set_preamble(view.nav_links(), view.sections());
   if (!index.write()) all_ok = false;
+  if (!write_manifest(options.output_dir, summaries)) all_ok = false;
   const std::vector<std::string> failures = view.gate(inputs.gated);
   for (const std::string& line : failures) say(line);
   if (!all_ok) return 1;
   return failures.empty() ? 0 : 3;
 }
 
+// The campaign's own files, planned.
+void plan_campaign_files(const Options& options, OutputPlan& plan) {
+  for (std::string_view name : kCampaignFiles) plan.files.push_back(fs::path(options.output_dir) / name);
+  plan.folders.push_back(fs::path(options.output_dir) / kCampaignPages);
+}
+
+// A summary that a --merge reads: where it is, where the index finds the
+// pages beside it, and its path in the merged campaign's manifest.
+struct MergedSummary {
+  std::string file;
+  std::string to_pages;
+  std::string in_campaign;
+  bool copied = false;
+};
+
 int merge_run(const Options& options, const fs::path& sheets) {
   std::optional<CampaignInputs> inputs = campaign_inputs(options);
   if (!inputs) return 2;
+  std::error_code error;
+  const fs::path out = fs::weakly_canonical(fs::absolute(options.output_dir), error);
+  std::vector<MergedSummary> merged;
+  std::vector<std::string> read_files = inputs->files;
+  // Every directory is read before anything is written: one that is
+  // missing or holds no summary ends the run with status 2.
+  for (std::size_t number = 0; number < options.reports.size(); ++number) {
+    const std::string& directory = options.reports[number];
+    std::string problem;
+    const std::optional<std::vector<std::string>> summaries = campaign_summaries(directory, problem);
+    if (!summaries) {
+      say(problem);
+      return 2;
+    }
+    for (const std::string& file : *summaries) {
+      MergedSummary summary{file, {}, {}, false};
+      const fs::path folder = fs::weakly_canonical(fs::absolute(fs::path(file).parent_path()), error);
+      std::string to_pages = fs::proximate(folder, out, error).generic_string();
+      summary.to_pages = to_pages == "." ? std::string() : uri_escaped_path(to_pages) + "/";
+      const fs::path relative = (folder / fs::path(file).filename()).lexically_relative(out);
+      if (!relative.empty() && is_summary_path(relative.generic_string())) {
+        summary.in_campaign = relative.generic_string();
+      } else {
+        const fs::path within = fs::path(file).lexically_relative(directory);
+        summary.in_campaign = std::string(kMergedCopies) + "/" + std::to_string(number + 1) + "/" +
+                              (is_summary_path(within.generic_string()) ? within.generic_string()
+                                                                        : fs::path(file).filename().string());
+        summary.copied = true;
+      }
+      merged.push_back(std::move(summary));
+      read_files.push_back(file);
+    }
+  }
+  OutputPlan plan;
+  plan_campaign_files(options, plan);
+  for (const MergedSummary& summary : merged) {
+    if (summary.copied) plan.files.push_back(out / summary.in_campaign);
+  }
+  if (!check_outputs(plan, read_files)) return 2;
+
   bool all_ok = copy_style_sheet(sheets, options.output_dir);
   IndexWriter index(options.output_dir);
   if (!index.open()) return 1;
   CampaignView view(inputs->list ? &*inputs->list : nullptr, inputs->baseline ? &*inputs->baseline : nullptr);
   index.set_view(&view);
-  std::error_code error;
-  fs::path out = fs::weakly_canonical(fs::absolute(options.output_dir), error);
-  for (const std::string& directory : options.reports) {
-    std::vector<std::string> summaries;
-    for (fs::directory_iterator entry(directory, error), last; !error && entry != last; entry.increment(error)) {
-      std::string name = entry->path().filename().string();
-      if (name.size() > summary::kFileSuffix.size() && name.ends_with(summary::kFileSuffix)) {
-        summaries.push_back(entry->path().string());
+  std::vector<std::string> manifest;
+  for (const MergedSummary& summary : merged) {
+    if (!index.add_summary(summary.file, summary.to_pages)) all_ok = false;
+    if (summary.copied) {
+      const fs::path copy = out / summary.in_campaign;
+      bool placed = true;
+      for (fs::path folder = out; const fs::path& part : fs::path(summary.in_campaign).parent_path()) {
+        folder /= part;
+        placed = placed && own_directory(folder);
+      }
+      if (!placed || !copy_into_place(summary.file, copy)) {
+        all_ok = false;
+        continue;
       }
     }
-    if (error) {
-      say(directory + ": " + error.message());
-      all_ok = false;
-      error.clear();
-      continue;
-    }
-    std::sort(summaries.begin(), summaries.end());
-    fs::path pages = fs::weakly_canonical(fs::absolute(directory), error);
-    std::string to_pages = fs::proximate(pages, out, error).generic_string();
-    to_pages = to_pages == "." ? std::string() : uri_escaped_path(to_pages) + "/";
-    for (const std::string& summary : summaries) {
-      if (!index.add_summary(summary, to_pages)) all_ok = false;
-    }
+    manifest.push_back(summary.in_campaign);
   }
-  return finish_index(index, view, options, *inputs, all_ok);
+  return finish_index(index, view, options, *inputs, manifest, all_ok);
 }
 
 }  // namespace
@@ -154,20 +226,36 @@ int merge_run(const Options& options, const fs::path& sheets) {
 int render_run(const Options& options) {
   fs::path sheets = find_style_sheets();
   if (sheets.empty()) {
-    say(translate("messages",
-                  "style sheet not found (testreq_report.css); set ZORVEXDIR to the installation"));
+    say(translate("messages", "style sheet not found (testreq_report.css); set ZORVEXDIR to the installation"));
     return 2;
   }
   if (options.merge) return merge_run(options, sheets);
 
   std::optional<CampaignInputs> inputs = campaign_inputs(options);
   if (!inputs) return 2;
-  set_input_files(options.reports);
   const bool pages = !options.output_dir.empty();
   const bool junit = !options.junit_file.empty();
+
+  std::set<std::string> taken;
+  for (std::string_view name : kCampaignFiles) taken.insert(std::string(name));
+  const std::vector<ReportPlace> places = place_reports(options.reports, taken);
+  OutputPlan plan;
+  if (pages) {
+    plan_campaign_files(options, plan);
+    for (const ReportPlace& place : places) {
+      plan.files.push_back(fs::path(options.output_dir) / place.page);
+      plan.files.push_back(fs::path(options.output_dir) / summary_name(place.page));
+      plan.folders.push_back(fs::path(options.output_dir) / (stem_of(place.page) + ".pages"));
+    }
+  }
+  if (junit) plan.files.push_back(options.junit_file);
+  std::vector<std::string> read_files = inputs->files;
+  read_files.insert(read_files.end(), options.reports.begin(), options.reports.end());
+  if (!check_outputs(plan, read_files)) return 2;
+  set_input_files(read_files);
+
   bool all_ok = true;
   if (pages && !copy_style_sheet(sheets, options.output_dir)) all_ok = false;
-
   JUnitWriter junit_writer(options.junit_file);
   if (junit && !junit_writer.open()) return 1;
   IndexWriter index(options.output_dir);
@@ -175,11 +263,13 @@ int render_run(const Options& options) {
   CampaignView view(inputs->list ? &*inputs->list : nullptr, inputs->baseline ? &*inputs->baseline : nullptr);
   index.set_view(&view);
 
-  const std::vector<ReportPlace> places = place_reports(options.reports, {"index.html", kStyleSheet});
+  std::vector<std::string> manifest;
   Progress progress(options.reports.size());
   for (std::size_t at = 0; at < options.reports.size(); ++at) {
     const std::string& report = options.reports[at];
-    progress.step(at + 1, report);
+    // The file as people read it: names may hold any byte.
+    const std::string shown_file = cut_text(valid_text(report));
+    progress.step(at + 1, shown_file);
     const std::string& page = places[at].page;
     const std::string& label_text = places[at].label;
     SummaryWriter::Identity identity{report, label_text, page};
@@ -204,16 +294,19 @@ int render_run(const Options& options) {
       say(report + ":" + (error.line > 0 ? std::to_string(error.line) + ":" : std::string()) + " " +
           error.message);
       all_ok = false;
-      // Whatever page an earlier run made of this report must not stay.
       //: Where a report stopped being readable: %1 is the line and what was wrong there.
-      const std::string where =
-          error.line > 0 ? fill(translate("messages", "line %1"), {reason}) : reason;
-      if (junit) junit_writer.unreadable(label_text, report, where);
+      const std::string where = error.line > 0 ? fill(translate("messages", "line %1"), {reason}) : reason;
+      if (junit) junit_writer.unreadable(label_text, shown_file, where);
       if (pages) {
+        // Whatever pages an earlier run made of this report must not stay.
         OutputFile stand_in(fs::path(options.output_dir) / page);
-        if (!stand_in.open() || !stand_in.write(unreadable_page(report, where)) || !stand_in.commit()) all_ok = false;
+        if (!stand_in.open() || !stand_in.write(unreadable_page(shown_file, where)) || !stand_in.commit()) {
+          all_ok = false;
+        }
+        remove_stale_pages(fs::path(options.output_dir) / (stem_of(page) + ".pages"), {});
         SummaryWriter::write_unreadable(summary_file, identity, reason);
         index.add_summary(summary_file, "");
+        manifest.push_back(summary_name(page));
       }
       continue;
     }
@@ -223,11 +316,12 @@ int render_run(const Options& options) {
         all_ok = false;
       }
       if (!index.add_summary(summary_file, "")) all_ok = false;
+      manifest.push_back(summary_name(page));
     }
   }
 
   if (junit && !junit_writer.commit()) all_ok = false;
-  if (pages) return finish_index(index, view, options, *inputs, all_ok);
+  if (pages) return finish_index(index, view, options, *inputs, manifest, all_ok);
   return all_ok ? 0 : 1;
 }
 

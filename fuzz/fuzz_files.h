@@ -48,6 +48,30 @@ inline void write_file(const std::string& path, std::string_view bytes) {
   }
 }
 
+// A directory of its own for one input, removed with what was written into
+// it: nothing one run leaves behind can mislead the next.
+class RunDir {
+ public:
+  RunDir() : path_(scratch_file("run-XXXXXX")) {
+    if (mkdtemp(path_.data()) == nullptr) {
+      std::perror("mkdtemp");
+      std::abort();
+    }
+  }
+  ~RunDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  RunDir(const RunDir&) = delete;
+  RunDir& operator=(const RunDir&) = delete;
+
+  const std::string& path() const { return path_; }
+  std::string file(std::string_view name) const { return path_ + "/" + std::string(name); }
+
+ private:
+  std::string path_;
+};
+
 inline std::string read_file(const std::string& path) {
   std::string bytes;
   if (std::FILE* file = std::fopen(path.c_str(), "rb")) {

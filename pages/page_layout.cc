@@ -725,13 +725,19 @@ bool PageLayout::write() {
     total += 2 * p.requirements_[id].name.size() + 160 + p.holders_.group_bytes(id);
   }
   for (const auto& [name, module] : p.modules_) total += 2 * name.size() + 200;
+  const fs::path folder = fs::path(p.place_.directory) / (stem_ + ".pages");
   if (total <= kBudget) {
     names_.push_back(page);
+    // The pages of an earlier, larger rendering of the report go.
+    remove_stale_pages(folder, {});
     return write_single();
   }
-  std::error_code error;
-  fs::create_directories(fs::path(p.place_.directory) / (stem_ + ".pages"), error);
-  return write_split();
+  if (!own_directory(folder)) return false;
+  const bool ok = write_split();
+  std::vector<std::string> kept;
+  for (const std::string& name : names_) kept.push_back(name.substr(name.rfind('/') + 1));
+  remove_stale_pages(folder, kept);
+  return ok;
 }
 
 bool ReportPages::write() {

@@ -9,12 +9,14 @@
 #include <cerrno>
 #include <charconv>
 #include <deque>
+#include <optional>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "web/libxml_error.h"
 #include "web/messages.h"
+#include "web/valid_text.h"
 
 namespace html {
 namespace {
@@ -23,12 +25,21 @@ constexpr std::size_t kChunk = 256u << 10;
 
 std::string_view view(const xmlChar* text) { return reinterpret_cast<const char*>(text); }
 
-std::int64_t number(std::string_view text) {
-  std::int64_t value = 0;
+// A count as a report gives it: decimal digits after any blanks, within 63
+// bits; an absent attribute counts 0. Anything else is no count.
+std::optional<std::int64_t> count(std::string_view text) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty()) return 0;
+  std::int64_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value < 0 || text.front() == '-') {
+    return std::nullopt;
+  }
   return value;
 }
+
+// Adds `value` to `total`; false when the sum would not fit.
+bool add_to(std::int64_t& total, std::int64_t value) { return !__builtin_add_overflow(total, value, &total); }
 
 // Where the pass stands: the element kinds that change what comes next.
 enum class Place { kRun, kRunEntry, kService, kTest, kElement, kComment, kRequirements, kRequirement,
@@ -81,15 +92,34 @@ class Pass {
       lines_.clear();
       codes_.clear();
     } else if (name == "COVERAGE_DETAILS" && parent == Place::kCoverage) {
+      std::int64_t covered = 0, branches = 0;
+      if (!counted("COVERED_BRANCH", covered) || !counted("BRANCH_NUMBER", branches)) return;
+      if (covered > branches) {
+        refuse(translate("messages", "COVERED_BRANCH is larger than BRANCH_NUMBER"));
+        return;
+      }
+      if (!add_to(covered_total_, covered) || !add_to(branches_total_, branches)) {
+        refuse(too_large());
+        return;
+      }
       codes_.emplace_back(attribute("CODE"));
-      lines_.push_back(CoverageLine{{}, number(attribute("COVERED_BRANCH")), number(attribute("BRANCH_NUMBER"))});
+      lines_.push_back(CoverageLine{{}, covered, branches});
     } else if (name == "SERVICE" && parent == Place::kRun) {
       place = Place::kService;
       service_name_ = attribute("NAME");
       service_type_ = attribute("TYPE");
       service_status_ = attribute("STATUS");
-      service_ = Service{service_name_, service_type_, service_status_, number(attribute("NB_VALID")),
-                         number(attribute("NB_INVALID")), number(attribute("NB_TEST")), service_.number + 1};
+      std::int64_t passed = 0, failed = 0, tests = 0, parts = 0;
+      if (!counted("NB_VALID", passed) || !counted("NB_INVALID", failed) || !counted("NB_TEST", tests)) return;
+      if (!add_to(parts, passed) || !add_to(parts, failed) || parts > tests) {
+        refuse(translate("messages", "NB_VALID and NB_INVALID add up to more than NB_TEST"));
+        return;
+      }
+      if (!add_to(tests_total_, tests)) {
+        refuse(too_large());
+        return;
+      }
+      service_ = Service{service_name_, service_type_, service_status_, passed, failed, tests, service_.number + 1};
       test_ = Test{};
       holder_ = Holder{Level::kService, service_name_, {}, {}, service_.number, 0};
       events_.service_start(service_);
@@ -166,8 +196,10 @@ class Pass {
     if (stopped_ || problem == nullptr || problem->level < XML_ERR_ERROR) return;
     error_.line = problem->line;
     //: %1 is the XML parser's own message.
+    // The parser's message may quote the report, and a quote cut inside a
+    // character is no text: mended, and kept short.
     error_.message = fill(translate("messages", "not well-formed: %1"),
-                          {problem->message != nullptr ? problem->message : ""});
+                          {problem->message != nullptr ? cut_text(valid_text(problem->message)) : ""});
     while (!error_.message.empty() && (error_.message.back() == '\n' || error_.message.back() == ' ')) {
       error_.message.pop_back();
     }
@@ -177,6 +209,24 @@ class Pass {
   bool stopped() const { return stopped_; }
 
  private:
+  // The attribute `name` as a count into `value`; false after refusing the
+  // report when it is none.
+  bool counted(const char* name, std::int64_t& value) {
+    const std::string text = attribute(name);
+    const std::optional<std::int64_t> parsed = count(text);
+    if (!parsed) {
+      //: %1 is the attribute, %2 its value (cut).
+      refuse(fill(translate("messages", "%1=\"%2\" is not a count"), {name, cut_text(valid_text(text), 64)}));
+      return false;
+    }
+    value = *parsed;
+    return true;
+  }
+
+  static std::string too_large() {
+    return translate("messages", "the counts of this report add up to more than 64 bits hold");
+  }
+
   static bool holds_notes(Place place) {
     return place == Place::kRun || place == Place::kService || place == Place::kTest || place == Place::kElement;
   }
@@ -213,6 +263,9 @@ class Pass {
 
   ReportEvents& events_;
   ReadError& error_;
+  // What every sum a maker forms stays within: tests over services, and
+  // branches over listings and modules.
+  std::int64_t tests_total_ = 0, covered_total_ = 0, branches_total_ = 0;
   bool stopped_ = false;
   std::vector<Place> places_;
   Attributes attributes_;

@@ -47,7 +47,7 @@ done
 grep -q '<testsuites' "$work/link_junit.xml_relative/junit.xml" || fail "the JUnit file written in place of a link is not JUnit"
 
 # 2. An output that is an input, spelt in several ways: refused with a
-# message, the report unchanged, the other outputs still written.
+# message before anything is written, status 2, the report unchanged.
 spell_dir=$work/spellings
 mkdir -p "$spell_dir/sub" "$spell_dir/out"
 cp "$example" "$spell_dir/a.req.xml"
@@ -56,13 +56,13 @@ ln -s a.req.xml "$spell_dir/link.xml"
 ln "$spell_dir/a.req.xml" "$spell_dir/hard.xml"
 cp "$example" "$spell_dir/out/index.html"
 # refused WHAT OUTPUT ARGUMENTS...: the run in the spellings folder ends with
-# status 1 and names OUTPUT as an input not written.
+# status 2 and names OUTPUT as an input not written.
 refused() {
   local what=$1 output=$2 code=0
   shift 2
   (cd "$spell_dir" && "$html" "$@") >"$spell_dir/log" 2>&1 || code=$?
-  [[ $code -eq 1 ]] || fail "$what: status $code, expected 1"
-  grep -Fq "$output: is one of the input reports, not written" "$spell_dir/log" ||
+  [[ $code -eq 2 ]] || fail "$what: status $code, expected 2"
+  grep -Fq "$output: is one of the inputs of this run, not written" "$spell_dir/log" ||
     fail "$what: no message: $(cat "$spell_dir/log")"
 }
 for spelling in a.req.xml ./a.req.xml sub/../a.req.xml "$spell_dir/a.req.xml" link.xml hard.xml; do
@@ -73,7 +73,7 @@ done
 # A page or the index at the name of an input.
 refused "index over an input report" out/index.html -o out a.req.xml out/index.html
 cmp -s "$spell_dir/out/index.html" "$example" || fail "the input report named index.html was overwritten"
-[[ -s "$spell_dir/out/a.html" ]] || fail "the other page was not written beside the refused index"
+[[ ! -e "$spell_dir/out/a.html" ]] || fail "a page was written by a run refused before it began"
 
 # 3. Devices and FIFOs are written, not replaced.
 device_dir=$work/devices

@@ -2,25 +2,17 @@
 
 #include <cstdio>
 
-#include "text/utf8.h"
+#include "web/valid_text.h"
 
 namespace html {
 
-std::string valid_utf8(std::string_view text) {
-  if (utf8_valid(text)) return std::string(text);
-  std::string out;
-  for (unsigned char c : text) {
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else {
-      utf8_append(0xFFFD, out);
-    }
-  }
-  return out;
-}
-
 std::string csv_field(std::string_view text) {
-  std::string field = valid_utf8(text);
+  std::string field = valid_text(text);
+  // A spreadsheet takes a cell that starts with one of these for a formula;
+  // the quote makes it text, as the usual spreadsheets show it.
+  if (!field.empty() && std::string_view("=+-@\t\r").find(field.front()) != std::string_view::npos) {
+    field.insert(field.begin(), '\'');
+  }
   if (field.find_first_of(",;\"\r\n") == std::string::npos) return field;
   std::string quoted = "\"";
   for (char c : field) {
@@ -32,7 +24,7 @@ std::string csv_field(std::string_view text) {
 
 std::string json_string(std::string_view utf8) {
   std::string out = "\"";
-  for (char c : valid_utf8(utf8)) {
+  for (char c : valid_text(utf8)) {
     const auto byte = static_cast<unsigned char>(c);
     if (c == '"' || c == '\\') {
       out += '\\';

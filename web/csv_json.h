@@ -8,13 +8,13 @@
 
 namespace html {
 
-// Valid UTF-8 as it is; otherwise every byte above ASCII becomes U+FFFD.
-std::string valid_utf8(std::string_view text);
-
-// A CSV field, quoted when it holds a separator, a quote or a line end.
+// A CSV field as valid text (valid_text), quoted when it holds a separator,
+// a quote or a line end; one that starts with =, +, -, @, tab or carriage
+// return gets a leading ' so that a spreadsheet does not run it as a formula.
 std::string csv_field(std::string_view text);
 
-// A JSON string, quoted, with the short escapes for line ends and tabs.
+// A JSON string of valid text, quoted, with the short escapes for line ends
+// and tabs.
 std::string json_string(std::string_view utf8);
 
 }  // namespace html

@@ -15,7 +15,15 @@ TEST(CsvJsonTest, TextsAreMadeSafeForCsvAndJson) {
       {"a,b", "\"a,b\"", "\"a,b\""},
       {"say \"hi\"", "\"say \"\"hi\"\"\"", "\"say \\\"hi\\\"\""},
       {"two\nlines", "\"two\nlines\"", "\"two\\nlines\""},
-      {"bell\a", "bell\a", "\"bell\\u0007\""},
+      // Control characters become U+FFFD, as the converter shows them.
+      {"bell\a", "bell\xEF\xBF\xBD", "\"bell\xEF\xBF\xBD\""},
+      // Cells a spreadsheet would run as formulas are made text.
+      {"=HYPERLINK(\"http://x\")", "\"'=HYPERLINK(\"\"http://x\"\")\"", "\"=HYPERLINK(\\\"http://x\\\")\""},
+      {"+1", "'+1", "\"+1\""},
+      {"-cmd", "'-cmd", "\"-cmd\""},
+      {"@SUM(A1)", "'@SUM(A1)", "\"@SUM(A1)\""},
+      {"\tx", "'\tx", "\"\\tx\""},
+      {"a=b", "a=b", "\"a=b\""},
       {"back\\slash", "back\\slash", "\"back\\\\slash\""},
       {"\xE9t\xE9", "\xEF\xBF\xBDt\xEF\xBF\xBD", "\"\xEF\xBF\xBDt\xEF\xBF\xBD\""},
       {"\xC3\xA9t\xC3\xA9", "\xC3\xA9t\xC3\xA9", "\"\xC3\xA9t\xC3\xA9\""},

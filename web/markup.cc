@@ -1,10 +1,12 @@
 #include "web/markup.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 #include "web/labels.h"
 #include "web/messages.h"
+#include "web/valid_text.h"
 
 namespace html {
 
@@ -86,6 +88,9 @@ void append_percent_bar(std::string& out, double part, double whole) {
     out += "</span>";
     return;
   }
+  // Callers check their counts; a part beyond its whole still draws a full
+  // bar, never a cast out of range.
+  part = std::clamp(part, 0.0, whole);
   double pct = part * 100 / whole;
   const char* level = pct >= 80 ? "ok" : pct >= 50 ? "warn" : "ko";
   long step = static_cast<long>(std::floor(pct / 5)) * 5;
@@ -99,12 +104,28 @@ void append_percent_bar(std::string& out, double part, double whole) {
 }
 
 void append_requirement_id(std::string& out, std::string_view name) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
   out += "r-";
-  std::size_t start = out.size();
-  append_escaped(out, name);
-  for (std::size_t at = start; at < out.size(); ++at) {
-    char& c = out[at];
-    if (c == ' ' || c == '\t' || c == '\n' || c == '\r') c = '_';
+  std::string_view shown = name;
+  const bool cut = name.size() > kIdNameBytes;
+  if (cut) {
+    std::size_t end = kIdNameBytes - 32;
+    while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) --end;
+    shown = name.substr(0, end);
+  }
+  for (unsigned char c : shown) {
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+        c == '.') {
+      out += static_cast<char>(c);
+    } else {
+      out += '~';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  if (cut) {
+    out += "~~";
+    out += fingerprint(name);
   }
 }
 

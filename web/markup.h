@@ -40,7 +40,12 @@ void append_percent_bar(std::string& out, double part, double whole);
 // 66.7, 50, 0.1: the percentage as the pages print it.
 std::string percent_text(double part, double whole);
 
-// "r-NAME" with white space made '_': HTML ids hold no white space.
+// A requirement's anchor, "r-NAME": letters, digits, '_', '-' and '.' as
+// they are, every other byte as "~XX" (hexadecimal), so that the same text
+// serves as the element's id and as the link's fragment, with nothing to
+// escape in either and no two names alike. A name longer than
+// kIdNameBytes keeps its start and a fingerprint of the whole.
+inline constexpr std::size_t kIdNameBytes = 128;
 void append_requirement_id(std::string& out, std::string_view name);
 
 // <div class="scroll"><table class="grid CLASS"><thead>...<tbody>: one

@@ -38,8 +38,32 @@ TEST(MarkupTest, TextIsEscapedAndIdsHoldNoWhiteSpace) {
   html::append_escaped(out, "a<b> & \"c\" d'");
   EXPECT_EQ(out, "a&lt;b&gt; &amp; &quot;c&quot; d'");
   out.clear();
-  html::append_requirement_id(out, "REQ 1\t<2>");
-  EXPECT_EQ(out, "r-REQ_1_&lt;2&gt;");
+  // An anchor is the same text in the id and in the link: nothing in it to
+  // escape, and names that differ give anchors that differ.
+  struct Anchor {
+    std::string name, id;
+  } anchors[] = {
+      {"SRS_STACK_012", "r-SRS_STACK_012"},
+      {"REQ 1\t<2>", "r-REQ~201~09~3C2~3E"},
+      {"REQ_1", "r-REQ_1"},
+      {"R&D<8>", "r-R~26D~3C8~3E"},
+      {"caf\xC3\xA9~", "r-caf~C3~A9~7E"},
+      {"a\"b#c%d", "r-a~22b~23c~25d"},
+  };
+  for (const Anchor& a : anchors) {
+    out.clear();
+    html::append_requirement_id(out, a.name);
+    EXPECT_EQ(out, a.id) << a.name;
+  }
+  // A long name keeps its start and a fingerprint of the whole.
+  std::string long_one(1 << 20, 'x'), other = long_one;
+  other.back() = 'y';
+  std::string id_long, id_other;
+  html::append_requirement_id(id_long, long_one);
+  html::append_requirement_id(id_other, other);
+  EXPECT_LE(id_long.size(), html::kIdNameBytes + 2);
+  EXPECT_NE(id_long, id_other);
+  out.clear();
   EXPECT_EQ(html::uri_escaped("odd #1%.html"), "odd%20%231%25.html");
   EXPECT_EQ(html::uri_escaped("caf\xC3\xA9.html"), "caf%C3%A9.html");
   EXPECT_EQ(html::uri_escaped_path("../a b/x#.pages/requirements-1.html"), "../a%20b/x%23.pages/requirements-1.html");

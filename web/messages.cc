@@ -12,6 +12,7 @@
 
 #include "text/catalogue_file.h"
 #include "web/installation.h"
+#include "web/valid_text.h"
 
 namespace html {
 namespace {
@@ -89,7 +90,8 @@ std::string cannot_be_read(std::string_view why) {
 void say(std::string_view line) {
   std::string out = kProgram;
   out += ": ";
-  out += line;
+  // File names and what libraries say may hold anything: the log gets text.
+  out += valid_text(line);
   out += '\n';
   std::fwrite(out.data(), 1, out.size(), stderr);
 }

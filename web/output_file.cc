@@ -4,10 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <set>
+#include <system_error>
 #include <utility>
 
 #include "text/temporary_file.h"
@@ -37,6 +39,46 @@ void say_cannot_write(const fs::path& target, int error) {
 }
 
 }  // namespace
+
+bool own_directory(const fs::path& directory) {
+  struct stat status {};
+  if (lstat(directory.c_str(), &status) == 0) {
+    if (S_ISDIR(status.st_mode)) return true;
+    if (unlink(directory.c_str()) != 0) {
+      say_cannot_write(directory, errno);
+      return false;
+    }
+  }
+  if (mkdir(directory.c_str(), 0777) != 0 && errno != EEXIST) {
+    say_cannot_write(directory, errno);
+    return false;
+  }
+  if (lstat(directory.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) {
+    say_cannot_write(directory, ENOTDIR);
+    return false;
+  }
+  return true;
+}
+
+void remove_stale_pages(const fs::path& directory, const std::vector<std::string>& keep) {
+  struct stat status {};
+  if (lstat(directory.c_str(), &status) != 0) return;
+  if (!S_ISDIR(status.st_mode)) {
+    // Not ours to look into: a link or a file left at the name goes.
+    if (keep.empty()) unlink(directory.c_str());
+    return;
+  }
+  std::error_code error;
+  std::vector<fs::path> stale;
+  for (fs::directory_iterator entry(directory, error), last; !error && entry != last; entry.increment(error)) {
+    const std::string name = entry->path().filename().string();
+    if (name.ends_with(".html") && std::find(keep.begin(), keep.end(), name) == keep.end()) {
+      stale.push_back(entry->path());
+    }
+  }
+  for (const fs::path& page : stale) unlink(page.c_str());
+  if (keep.empty()) rmdir(directory.c_str());
+}
 
 void set_input_files(const std::vector<std::string>& reports) {
   for (const std::string& report : reports) {

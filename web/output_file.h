@@ -45,6 +45,17 @@ class OutputFile {
   std::string buffer_;
 };
 
+// A directory of pages below the output directory (NAME.pages/,
+// index.pages/) is the companion's own: whatever else stands at its name, a
+// link planted there above all, is removed and a directory made in its
+// place; nothing is ever written through a link. False after a message.
+bool own_directory(const std::filesystem::path& directory);
+
+// Removes the pages (*.html) of an earlier rendering from `directory`, all
+// but those named in `keep`, and the directory itself when that leaves it
+// empty. A link at its name is removed, not followed.
+void remove_stale_pages(const std::filesystem::path& directory, const std::vector<std::string>& keep);
+
 // The reports of the run, known by the files they are; called once before
 // anything is written.
 void set_input_files(const std::vector<std::string>& reports);
