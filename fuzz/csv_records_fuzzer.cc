@@ -95,7 +95,12 @@ void check_records(std::string_view bytes, const html::CsvTable& table) {
   }
   if (line - 1 > lines_in(bytes) + 1) fuzz::fail(what, "more lines than the text has");
 
-  // The table written back, every field quoted, reads back the same.
+  // The table written back, every field quoted, reads back the same. A
+  // field may hold a CR kept as it was before a line break made "\n"; no
+  // writer can give that back, since CRLF in quotes reads as "\n".
+  for (const html::CsvRecord& record : table.records)
+    for (const std::string& field : record.fields)
+      if (field.find("\r\n") != std::string::npos) return;
   std::string written = header(table.separator);
   for (const html::CsvRecord& record : table.records) {
     // A record of one empty field is a blank line.

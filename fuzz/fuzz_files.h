@@ -13,8 +13,10 @@
 
 namespace fuzz {
 
+// Never destroyed: remove_scratch_dir runs at exit, maybe after the
+// statics made since it was registered are gone.
 inline const std::string& scratch_dir() {
-  static const std::string dir = [] {
+  static const std::string& dir = *new std::string([] {
     const char* base = std::getenv("TMPDIR");
     std::string pattern = std::string(base != nullptr && base[0] != '\0' ? base : "/tmp") +
                           "/trepgen-fuzz-XXXXXX";
@@ -23,7 +25,7 @@ inline const std::string& scratch_dir() {
       std::abort();
     }
     return pattern;
-  }();
+  }());
   return dir;
 }
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets into build-fuzz and runs each for SECONDS on a
-# scratch copy of the seed corpus, one after the other. Fails on the first
-# crash, leak, sanitizer report or timeout; the input that caused it is kept
-# under build-fuzz/artifacts/.
+# scratch copy of its seeds with its format's dictionary, one after the
+# other. Fails on the first crash, leak, sanitizer report, broken property
+# or timeout; the input that caused it is kept under build-fuzz/artifacts/.
 #   fuzz/run.sh SECONDS
 set -euo pipefail
 
@@ -24,11 +24,18 @@ scratch=$(mktemp -d "${TMPDIR:-/tmp}/trepgen-fuzz-run.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 mkdir -p "$build/artifacts"
 
-# Target and the seed directory it starts from.
-targets=(rod_read_fuzzer:rod report_fuzzer:report)
+# Target, the seed directory it starts from and its dictionary.
+targets=(
+  rod_read_fuzzer:rod:rod
+  report_fuzzer:report:rod
+  report_pass_fuzzer:report_pass:report
+  csv_records_fuzzer:csv_records:csv
+  reqif_reader_fuzzer:reqif_reader:reqif
+  summary_reader_fuzzer:summary_reader:summary
+)
 for entry in "${targets[@]}"; do
-  target=${entry%%:*}
-  seeds=$root/fuzz/corpus/${entry#*:}
+  IFS=: read -r target seed_dir dictionary <<<"$entry"
+  seeds=$root/fuzz/corpus/$seed_dir
   work=$scratch/$target
   mkdir -p "$work/corpus" "$work/tmp"
   cp "$seeds"/* "$work/corpus/"
@@ -36,7 +43,7 @@ for entry in "${targets[@]}"; do
   # Standard error is closed for the target's own messages; libFuzzer and
   # the sanitizers keep reporting on a copy of it.
   if ! (cd "$work" && TMPDIR=$work/tmp "$build/$target" \
-          -max_total_time="$seconds" -dict="$root/fuzz/rod.dict" \
+          -max_total_time="$seconds" -dict="$root/fuzz/$dictionary.dict" \
           -rss_limit_mb=4096 -timeout=10 \
           -close_fd_mask=2 -print_final_stats=1 \
           -artifact_prefix="$build/artifacts/$target-" \
@@ -45,6 +52,6 @@ for entry in "${targets[@]}"; do
     echo "fuzz: $target FAILED; input kept in $build/artifacts/" >&2
     exit 1
   fi
-  grep -E '^(#[0-9]+.*DONE|stat::number_of_executed_units|stat::peak_rss_mb)' "$work/log" || true
+  grep -E '^(#[0-9]+.*DONE|stat::number_of_executed_units|stat::average_exec_per_sec|stat::peak_rss_mb)' "$work/log" || true
 done
 echo "fuzz: no failure"

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "web/messages.h"
+#include "web/valid_text.h"
 
 namespace html {
 namespace {
@@ -31,7 +32,11 @@ void append_junit_text(std::string& out, std::string_view text, bool attribute) 
           length = 3;
         }
         break;
-      default: break;
+      default:
+        // No control character reaches XML (callers give valid text; this
+        // holds whatever they give).
+        if (static_cast<unsigned char>(text[at]) < 0x20) replacement = "&#xFFFD;";
+        break;
     }
     if (replacement == nullptr) continue;
     out.append(text.substr(run, at - run));
@@ -83,6 +88,7 @@ bool JUnitWriter::open() {
 
 void JUnitWriter::begin_report(const std::string& label) {
   label_ = label;
+  suite_names_.clear();
   timestamp_.clear();
   run_properties_.clear();
   run_suite_done_ = false;
@@ -111,7 +117,8 @@ void JUnitWriter::run_entry(std::string_view element, const Attributes& attribut
   if (element != "REPORT_INFO") return;
   for (const auto& [name, value] : attributes) {
     if (name == "RUN_DATE" && timestamp_.empty()) {
-      append_attribute(timestamp_, value);
+      // A date is short; it comes in every suite.
+      append_attribute(timestamp_, cut_text(value, 64));
       for (char& c : timestamp_) c = c == ' ' ? 'T' : c;
     }
   }
@@ -151,11 +158,23 @@ void JUnitWriter::run_suite() {
   body_.append(out);
 }
 
-void JUnitWriter::service_start(const Service&) {
+void JUnitWriter::service_start(const Service& service) {
   run_suite();
   suite_properties_.clear();
   cases_.clear();
   suite_tests_ = suite_failures_ = 0;
+  test_names_.clear();
+  // The suite's name: the report's label and the service's, the latter cut
+  // when long (it is repeated in every test case), and made unique in the
+  // report, for consumers merge suites of one name.
+  suite_name_.clear();
+  append_attribute(suite_name_, label_);
+  suite_name_ += '.';
+  std::string service_name = service.name.size() > kShownNameBytes
+                                 ? cut_text(service.name) + " [" + fingerprint(service.name).substr(0, 8) + "]"
+                                 : std::string(service.name);
+  if (const int seen = ++suite_names_[service_name]; seen > 1) service_name += " (" + std::to_string(seen) + ")";
+  append_attribute(suite_name_, service_name);
 }
 
 void JUnitWriter::test_start(const Service&, const Test&) {
@@ -171,14 +190,17 @@ void JUnitWriter::element(const Holder& holder, std::string_view status) {
   append_attribute(test_failed_elements_, holder.element);
 }
 
-void JUnitWriter::test_end(const Service& service, const Test& test) {
+void JUnitWriter::test_end(const Service&, const Test& test) {
   ++suite_tests_;
   cases_ += "    <testcase name=\"";
   append_attribute(cases_, test.name);
+  // A test name that comes again in its service gets a number, so that a
+  // consumer counts what the pages count.
+  if (const int seen = ++test_names_[std::string(test.name)]; seen > 1) {
+    cases_ += " (" + std::to_string(seen) + ")";
+  }
   cases_ += "\" classname=\"";
-  append_attribute(cases_, label_);
-  cases_ += '.';
-  append_attribute(cases_, service.name);
+  cases_ += suite_name_;
   cases_ += "\" time=\"0\"";
   bool failed = test.status != "OK";
   if (!failed && test_out_.empty()) {
@@ -210,11 +232,9 @@ void JUnitWriter::test_end(const Service& service, const Test& test) {
   cases_ += "    </testcase>\n";
 }
 
-void JUnitWriter::service_end(const Service& service) {
+void JUnitWriter::service_end(const Service&) {
   std::string out = "  <testsuite name=\"";
-  append_attribute(out, label_);
-  out += '.';
-  append_attribute(out, service.name);
+  out += suite_name_;
   out += "\" tests=\"" + std::to_string(suite_tests_) + "\" failures=\"" + std::to_string(suite_failures_) +
          "\" errors=\"0\" skipped=\"0\"";
   if (!timestamp_.empty()) out += " timestamp=\"" + timestamp_ + "\"";

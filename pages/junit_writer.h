@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 
 #include "pages/report_events.h"
 #include "web/output_file.h"
@@ -57,6 +58,8 @@ class JUnitWriter : public ReportEvents {
   bool run_suite_done_ = false;
   std::string suite_properties_, cases_;
   std::int64_t suite_tests_ = 0, suite_failures_ = 0;
+  std::string suite_name_;  // escaped, unique in the report
+  std::unordered_map<std::string, int> suite_names_, test_names_;  // seen in the report, in the suite
   std::string test_comments_, test_failed_elements_, test_out_;
   bool test_has_comment_ = false;
 };

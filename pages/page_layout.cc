@@ -12,6 +12,7 @@
 #include "web/markup.h"
 #include "web/messages.h"
 #include "web/output_file.h"
+#include "web/valid_text.h"
 
 namespace fs = std::filesystem;
 
@@ -30,7 +31,9 @@ constexpr std::uint64_t kBudget = kPageLimit - (96u << 10);
 // What an overview shows at most of each list before pointing to its pages.
 constexpr std::uint64_t kInlineRequirements = 1u << 20;
 constexpr std::uint64_t kInlineListings = 512u << 10;
-constexpr std::uint64_t kInlineServiceRows = 1u << 20;
+constexpr std::uint64_t kInlineServiceRows = 768u << 10;
+// What the table of modules takes at most.
+constexpr std::size_t kModulesBytes = 256u << 10;
 
 }  // namespace
 
@@ -125,7 +128,8 @@ bool PageLayout::begin(std::uint32_t page, std::string_view heading) {
     ok_ = false;
     return false;
   }
-  std::string title = std::string(label("report")) + ": " + pages_.report_name_ + " (" + pages_.run_status_ + ")";
+  std::string title = std::string(label("report")) + ": " + cut_text(pages_.report_name_) + " (" +
+                      cut_text(pages_.run_status_, 16) + ")";
   if (!heading.empty()) title += " — " + std::string(heading);
   out_.clear();
   append_page_head(out_, title);
@@ -195,7 +199,7 @@ bool PageLayout::end(std::uint32_t previous, std::uint32_t next) {
   } else {
     bottom += label("rendered");
     bottom += ' ';
-    append_escaped(bottom, pages_.report_name_);
+    append_shown(bottom, pages_.report_name_, kShownNameBytes);
     bottom += '.';
   }
   bottom += "</footer></body></html>";
@@ -213,7 +217,7 @@ void PageLayout::top(bool overview) {
   out += ' ';
   out += label("report");
   out += " <span class=\"subject\">";
-  append_escaped(out, p.report_name_);
+  append_shown(out, p.report_name_, kShownNameBytes);
   out += "</span></h1>";
   if (!overview) {
     // The neighbours in the same series of pages (services-1, services-2...),
@@ -235,19 +239,19 @@ void PageLayout::top(bool overview) {
   if (!p.suite_path_.empty()) {
     out += label("suite");
     out += " <code>";
-    append_escaped(out, p.suite_path_);
+    append_shown(out, p.suite_path_, kShownNameBytes);
     out += "</code>, ";
     out += label("author");
   } else {
     out += label("Author");
   }
   out += ' ';
-  append_escaped(out, p.author_);
+  append_shown(out, p.author_, kShownNameBytes);
   if (p.has_run_date_) {
     out += ", ";
     out += label("run");
     out += ' ';
-    append_escaped(out, p.run_date_);
+    append_shown(out, p.run_date_, kShownNameBytes);
   }
   out += "</p><dl class=\"figures\">";
   auto figure = [&](std::string_view css, std::string_view key, const std::string& value) {
@@ -346,7 +350,7 @@ void PageLayout::requirement_rows(bool paged) {
       out += '"';
     }
     out += "><th>";
-    append_escaped(out, entries[id].name);
+    append_shown(out, entries[id].name, kShownTextBytes);
     out += "</th><td>";
     append_badge(out, entries[id].ko ? "KO" : "OK");
     out += "</td><td>";
@@ -429,15 +433,26 @@ void PageLayout::modules_table() {
   out += label("per-module");
   out += "</h3>";
   append_table_head(out, "modules", {"module", "#listings", "#covered", "coverage"});
+  std::size_t left_out = 0;
   for (const auto& [name, module] : pages_.modules_) {
+    // Modules beyond this room are counted: the overview stays a page.
+    if (out.size() > kModulesBytes) {
+      ++left_out;
+      continue;
+    }
     out += "<tr><th><code>";
-    append_escaped(out, name);
+    append_shown(out, name, kShownNameBytes);
     out += "</code></th><td class=\"num\">" + std::to_string(module.listings) + "</td><td class=\"num\">" +
            std::to_string(module.covered) + "/" + std::to_string(module.branches) + "</td><td>";
     append_percent_bar(out, static_cast<double>(module.covered), static_cast<double>(module.branches));
     out += "</td></tr>";
   }
   out += "</tbody></table></div>";
+  if (left_out > 0) {
+    out += "<p class=\"none\">";
+    append_not_shown(out, left_out);
+    out += "</p>";
+  }
   put(out);
 }
 
@@ -450,9 +465,9 @@ void PageLayout::run_information() {
     out += "<table class=\"grid kv\">";
     for (const auto& [name, value] : p.report_info_) {
       out += "<tr><th>";
-      append_escaped(out, label(name));
+      append_shown(out, label(name), kShownNameBytes);
       out += "</th><td>";
-      append_escaped(out, value);
+      append_shown(out, value, kShownTextBytes);
       out += "</td></tr>";
     }
     out += "</table>";
@@ -466,9 +481,9 @@ void PageLayout::run_information() {
     out += "<table class=\"grid kv\">";
     for (const auto& [name, value] : p.environment_) {
       out += "<tr><th>";
-      append_escaped(out, name);
+      append_shown(out, name, kShownNameBytes);
       out += "</th><td class=\"pre\">";
-      append_escaped(out, value);
+      append_shown(out, value, kShownTextBytes);
       out += "</td></tr>";
     }
     out += "</table>";
@@ -485,6 +500,11 @@ void PageLayout::run_information() {
     out += "</tbody></table>";
   }
   if (p.environment_.empty() && p.typed_entries_.empty()) append_none(out, "no-environment");
+  if (p.info_omitted_ > 0) {
+    out += "<p class=\"none\">";
+    append_not_shown(out, p.info_omitted_);
+    out += "</p>";
+  }
   out += "</div></div>";
   put(out);
   if (p.run_has_notes_) {
@@ -608,7 +628,8 @@ bool PageLayout::write_split() {
   }
 
   std::uint32_t failed_pages = 0, first_failed_page = UINT32_MAX;
-  if (pages_.failed_rows_ > 1000) {
+  const bool all_failed_apart = pages_.first_failed_cut_ && pages_.first_failed_end_ < pages_.failed_table_.spool.size();
+  if (all_failed_apart) {
     first_failed_page = paged_rows(pages_.failed_table_, "failed", label("all-failed"), &PageLayout::failed_head, failed_pages);
   }
   std::uint32_t listing_pages = 0, first_listing_page = UINT32_MAX;
@@ -628,7 +649,7 @@ bool PageLayout::write_split() {
     put("<p>" + std::string(label("first-failed")) + " <a href=\"" + link(0, first_failed_page) + "\">" +
         std::string(label("all-failed")) + " (" + std::to_string(pages_.failed_rows_) + ")</a></p>");
   }
-  failed_rows(pages_.failed_rows_ > 1000 ? pages_.first_failed_end_ : pages_.failed_table_.spool.size());
+  failed_rows(all_failed_apart ? pages_.first_failed_end_ : pages_.failed_table_.spool.size());
   if (first_service_page != UINT32_MAX) page_links(first_service_page, static_cast<std::uint32_t>(service_plan_.size()));
   if (pages_.services_ > 0) {
     services_table_head();

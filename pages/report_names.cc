@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "pages/report_pass.h"
+#include "web/valid_text.h"
 
 namespace fs = std::filesystem;
 
@@ -22,10 +23,30 @@ std::string cut_utf8(std::string text, std::size_t most) {
   return text;
 }
 
+// A page's name is also a link: a byte that is no character, or a control
+// character, becomes '_', so that every tool that follows the link finds the
+// file.
+std::string plain_name(std::string_view name) {
+  std::string valid = valid_text(name);
+  std::string out;
+  out.reserve(valid.size());
+  for (std::size_t at = 0; at < valid.size(); ++at) {
+    if (valid.compare(at, 3, "\xEF\xBF\xBD") == 0) {
+      out += '_';
+      at += 2;
+    } else if (static_cast<unsigned char>(valid[at]) < 0x20) {
+      out += '_';
+    } else {
+      out += valid[at];
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 std::string page_name(const std::string& report, std::set<std::string>& taken) {
-  std::string base = fs::path(report).filename().string();
+  std::string base = plain_name(fs::path(report).filename().string());
   for (std::string_view suffix : {".req.xml", ".xml"}) {
     if (base.size() > suffix.size() && base.ends_with(suffix)) {
       base.resize(base.size() - suffix.size());
@@ -54,8 +75,11 @@ std::vector<ReportPlace> place_reports(const std::vector<std::string>& reports, 
   // A report goes by its own name when no other report has it and no page
   // name stands for another report under it; the page names are unique.
   std::vector<bool> by_page(reports.size());
+  // A report name too long to show whole, or that is no text, would make
+  // every page and test case of the report carry it: the page's name serves.
   for (std::size_t index = 0; index < reports.size(); ++index) {
-    by_page[index] = names[index].empty() || uses[names[index]] > 1;
+    by_page[index] = names[index].empty() || uses[names[index]] > 1 || names[index].size() > kLabelBytes ||
+                     !is_valid_text(names[index]);
   }
   for (bool changed = true; changed;) {
     changed = false;

@@ -11,15 +11,19 @@
 
 namespace html {
 
+// A report name longer than this is no label: the page's name stands in.
+inline constexpr std::size_t kLabelBytes = 200;
+
 struct ReportPlace {
   std::string file;   // as given
   std::string page;   // file name of its page, "stack.html"
   std::string label;  // unique in the run
 };
 
-// The page of a report: its file name without .req.xml (or .xml), cut to
-// at most 200 bytes (room for a number and any suffix within a file
-// name's 255), made unique among `taken` with "-2", "-3"...
+// The page of a report: its file name without .req.xml (or .xml), control
+// characters and bytes that are no UTF-8 made '_', cut to at most 200 bytes
+// (room for a number and any suffix within a file name's 255), made unique
+// among `taken` with "-2", "-3"...
 std::string page_name(const std::string& report, std::set<std::string>& taken);
 
 // The REPORT_NAME of a report, read no further than its REPORT_INFO; empty

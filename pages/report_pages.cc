@@ -4,6 +4,8 @@
 
 #include "web/labels.h"
 #include "web/markup.h"
+#include "web/messages.h"
+#include "web/valid_text.h"
 
 namespace html {
 namespace {
@@ -11,6 +13,14 @@ namespace {
 // A page may be cut where at least this much came since the last cut.
 constexpr std::uint64_t kCutSpacing = 192u << 10;
 constexpr std::uint64_t kFirstFailed = 1000;
+// The overview shows the first failed tests up to this size too.
+constexpr std::uint64_t kFirstFailedBytes = 1u << 20;
+// What the run of its identification and environment shows on the
+// overview; the rest is counted, and the report holds it all.
+constexpr std::uint64_t kRunInfoBytes = 256u << 10;
+// Lines of one coverage listing shown, items of one failed-test cell.
+constexpr std::size_t kListingLines = 5000;
+constexpr std::size_t kCellItems = 50;
 
 void append_number(std::string& out, std::int64_t value) { out += std::to_string(value); }
 
@@ -22,6 +32,25 @@ void append_branches(std::string& out, std::int64_t covered, std::int64_t branch
 }
 
 }  // namespace
+
+bool ReportPages::Budget::take() {
+  if (shown > limit) {
+    ++omitted;
+    return false;
+  }
+  return true;
+}
+
+bool ReportPages::shows(const Holder& holder, Budget& room) {
+  // The notes of an element left out are left out too.
+  if (holder.level == Level::kElement && !element_shown_) return false;
+  return room.take();
+}
+
+ReportPages::Budget& ReportPages::budget(const Holder& holder) {
+  if (holder.level == Level::kRun) return run_budget_;
+  return holder.level == Level::kService ? service_budget_ : test_budget_;
+}
 
 void CutSpool::may_cut() {
   std::uint64_t last = cuts.empty() ? 0 : cuts.back().offset;
@@ -90,7 +119,7 @@ void ReportPages::append_service_link(std::string& out, std::uint32_t service, s
     append_number(out, test);
   }
   out += "\">";
-  append_escaped(out, text);
+  append_shown(out, text, kShownNameBytes);
   out += "</a>";
 }
 
@@ -111,14 +140,14 @@ void ReportPages::append_holder_link(std::string& out, const Holder& holder, boo
     append_number(out, holder.test_number);
   }
   out += "\">";
-  append_escaped(out, holder.service);
+  append_shown(out, holder.service, kShownNameBytes);
   if (holder.level != Level::kService) {
     out += " / ";
-    append_escaped(out, holder.test);
+    append_shown(out, holder.test, kShownNameBytes);
   }
   if (holder.level == Level::kElement) {
     out += " / ";
-    append_escaped(out, holder.element);
+    append_shown(out, holder.element, kShownNameBytes);
   }
   out += "</a>";
 }
@@ -128,7 +157,7 @@ void ReportPages::append_coverage_table(std::string& out, const Listing& listing
   out += "<details class=\"cov\"><summary>";
   out += label("coverage");
   out += ' ';
-  append_escaped(out, listing.module);
+  append_shown(out, listing.module, kShownNameBytes);
   out += ": ";
   append_branches(out, covered, branches);
   if (branches > 0) {
@@ -137,11 +166,18 @@ void ReportPages::append_coverage_table(std::string& out, const Listing& listing
     out += "%)";
   }
   out += "</summary><table class=\"grid branches\">";
+  std::size_t shown = 0;
   for (const CoverageLine& line : *listing.lines) {
+    if (++shown > kListingLines) break;
     out += line.covered < line.branches ? "<tr class=\"ko\"><td>" : "<tr><td>";
-    append_escaped(out, line.code);
+    append_shown(out, line.code, kShownTextBytes);
     out += "</td><td>";
     append_branches(out, line.covered, line.branches);
+    out += "</td></tr>";
+  }
+  if (listing.lines->size() > kListingLines) {
+    out += "<tr><td colspan=\"2\">";
+    append_not_shown(out, listing.lines->size() - kListingLines);
     out += "</td></tr>";
   }
   out += "</table></details>";
@@ -159,6 +195,11 @@ void ReportPages::run(const Attributes& attributes) {
 }
 
 void ReportPages::run_entry(std::string_view element, const Attributes& attributes) {
+  if (info_bytes_ > kRunInfoBytes) {
+    ++info_omitted_;
+    return;
+  }
+  for (const auto& [name, value] : attributes) info_bytes_ += name.size() + value.size();
   if (element == "REPORT_INFO") {
     for (const auto& [name, value] : attributes) {
       report_info_.emplace_back(name, value);
@@ -183,31 +224,34 @@ void ReportPages::run_entry(std::string_view element, const Attributes& attribut
     if (name == "NAME") continue;
     any = true;
     typed_entries_ += "<tr><td>";
-    append_escaped(typed_entries_, element);
+    append_shown(typed_entries_, element, kShownNameBytes);
     typed_entries_ += "</td><td>";
-    append_escaped(typed_entries_, entry_name);
+    append_shown(typed_entries_, entry_name, kShownNameBytes);
     typed_entries_ += "</td><td>";
-    append_escaped(typed_entries_, name);
+    append_shown(typed_entries_, name, kShownNameBytes);
     typed_entries_ += "</td><td class=\"pre\">";
-    append_escaped(typed_entries_, value);
+    append_shown(typed_entries_, value, kShownTextBytes);
     typed_entries_ += "</td></tr>";
   }
   if (!any) {
     typed_entries_ += "<tr><td>";
-    append_escaped(typed_entries_, element);
+    append_shown(typed_entries_, element, kShownNameBytes);
     typed_entries_ += "</td><td>";
-    append_escaped(typed_entries_, entry_name);
+    append_shown(typed_entries_, entry_name, kShownNameBytes);
     typed_entries_ += "</td><td></td><td></td></tr>";
   }
 }
 
 void ReportPages::comment(const Holder& holder, std::string_view text) {
+  Budget& room = budget(holder);
+  if (!shows(holder, room)) return;
   close_requirement_paragraph();
   if (holder.level == Level::kRun) run_has_notes_ = true;
   std::string& out = notes_target();
   out += "<p class=\"c\">";
-  append_escaped(out, text);
+  append_shown(out, text, kShownTextBytes);
   out += "</p>";
+  room.shown += text.size();
   if (in_service_) flush_service_text();
 }
 
@@ -217,25 +261,30 @@ void ReportPages::requirement(const Holder& holder, const Requirement& requireme
   if (ko) requirements_[id].ko = true;
   if (holder.level == Level::kRun) run_has_notes_ = true;
 
-  std::string& out = notes_target();
-  std::uint64_t& markers = in_service_ ? text_markers_ : run_note_markers_;
-  out += paragraph_open_ ? ", " : "<p class=\"reqs\">";
-  paragraph_open_ = true;
-  out += ko ? "<a class=\"ko\" href=\"" : "<a href=\"";
-  append_marker(out, 'R', id, markers);
-  out += '#';
-  append_requirement_id(out, requirement.name);
-  out += "\">";
-  append_escaped(out, requirement.name);
-  out += "</a>";
-  for (const auto& [name, value] : requirement.attributes) {
-    out += " <span class=\"attr\">";
-    append_escaped(out, name);
-    out += '=';
-    append_escaped(out, value);
-    out += "</span>";
+  Budget& room = budget(holder);
+  if (shows(holder, room)) {
+    std::string& out = notes_target();
+    const std::size_t before = out.size();
+    std::uint64_t& markers = in_service_ ? text_markers_ : run_note_markers_;
+    out += paragraph_open_ ? ", " : "<p class=\"reqs\">";
+    paragraph_open_ = true;
+    out += ko ? "<a class=\"ko\" href=\"" : "<a href=\"";
+    append_marker(out, 'R', id, markers);
+    out += '#';
+    append_requirement_id(out, requirement.name);
+    out += "\">";
+    append_shown(out, requirement.name, kShownTextBytes);
+    out += "</a>";
+    for (const auto& [name, value] : requirement.attributes) {
+      out += " <span class=\"attr\">";
+      append_shown(out, name, kShownNameBytes);
+      out += '=';
+      append_shown(out, value, kShownTextBytes);
+      out += "</span>";
+    }
+    room.shown += out.size() - before;
+    if (in_service_) flush_service_text();
   }
-  if (in_service_) flush_service_text();
 
   std::string record;
   std::uint64_t ignored = 0;
@@ -244,30 +293,37 @@ void ReportPages::requirement(const Holder& holder, const Requirement& requireme
   holders_.append(id, record);
 
   // The failed-test table names the requirements of the test and its elements.
-  if ((holder.level == Level::kTest || holder.level == Level::kElement) && test_failed_) {
+  if ((holder.level == Level::kTest || holder.level == Level::kElement) && test_failed_ &&
+      ++test_requirement_count_ <= kCellItems) {
     if (!test_requirements_.empty()) test_requirements_ += ", ";
     test_requirements_ += "<a href=\"";
     append_marker(test_requirements_, 'R', id, test_requirement_markers_);
     test_requirements_ += '#';
     append_requirement_id(test_requirements_, requirement.name);
     test_requirements_ += "\">";
-    append_escaped(test_requirements_, requirement.name);
+    append_shown(test_requirements_, requirement.name, kShownNameBytes);
     test_requirements_ += "</a>";
   }
 }
 
 void ReportPages::listing(const Holder& holder, const Listing& listing) {
-  if (holder.level == Level::kRun) run_has_notes_ = true;
-  if (holder.level == Level::kTest) close_elements();
-  if (holder.level == Level::kService) close_tests();
-  close_requirement_paragraph();
   std::int64_t covered = 0, branches = 0;
   for (const CoverageLine& line : *listing.lines) {
     covered += line.covered;
     branches += line.branches;
   }
-  append_coverage_table(notes_target(), listing, covered, branches);
-  if (in_service_) flush_service_text();
+  Budget& room = budget(holder);
+  if (shows(holder, room)) {
+    if (holder.level == Level::kRun) run_has_notes_ = true;
+    if (holder.level == Level::kTest) close_elements();
+    if (holder.level == Level::kService) close_tests();
+    close_requirement_paragraph();
+    std::string& out = notes_target();
+    const std::size_t before = out.size();
+    append_coverage_table(out, listing, covered, branches);
+    room.shown += out.size() - before;
+    if (in_service_) flush_service_text();
+  }
 
   Module& module = modules_[std::string(listing.module)];
   module.listings += 1;
@@ -277,7 +333,7 @@ void ReportPages::listing(const Holder& holder, const Listing& listing) {
   std::string row = "<tr><td>";
   append_holder_link(row, holder, false, listings_.markers);
   row += "</td><td><code>";
-  append_escaped(row, listing.module);
+  append_shown(row, listing.module, kShownNameBytes);
   row += "</code></td><td class=\"num\">";
   append_branches(row, covered, branches);
   row += "</td><td>";
@@ -310,11 +366,11 @@ void ReportPages::service_start(const Service& service) {
   text_ += "<summary>";
   append_badge(text_, service.status);
   text_ += " <span class=\"subject\">";
-  append_escaped(text_, service.name);
+  append_shown(text_, service.name, kShownTextBytes);
   text_ += "</span>";
   if (!service.type.empty()) {
     text_ += " <span class=\"type\">";
-    append_escaped(text_, service.type);
+    append_shown(text_, service.type, kShownNameBytes);
     text_ += "</span>";
   }
   text_ += " <span class=\"counts\">";
@@ -329,6 +385,7 @@ void ReportPages::service_start(const Service& service) {
   service_row_marks_.clear();
   service_row_markers_ = 0;
   service_failed_ = 0;
+  service_budget_ = Budget{kHolderBytes};
 }
 
 void ReportPages::test_start(const Service& service, const Test& test) {
@@ -343,30 +400,40 @@ void ReportPages::test_start(const Service& service, const Test& test) {
   text_ += test.status != "OK" ? "\" class=\"ko\">" : "\">";
   append_badge(text_, test.status);
   text_ += ' ';
-  append_escaped(text_, test.name);
+  append_shown(text_, test.name, kShownTextBytes);
   flush_service_text();
   test_failed_ = test.status == "KO";
   test_failed_elements_.clear();
   test_requirements_.clear();
   test_requirement_markers_ = 0;
+  test_failed_element_count_ = test_requirement_count_ = 0;
+  test_budget_ = Budget{kHolderBytes};
 }
 
 void ReportPages::element(const Holder& holder, std::string_view status) {
+  if (test_failed_ && status != "OK" && ++test_failed_element_count_ <= kCellItems) {
+    if (!test_failed_elements_.empty()) test_failed_elements_ += ", ";
+    append_shown(test_failed_elements_, holder.element, kShownNameBytes);
+  }
+  // An element and its notes are shown while the test has room.
+  element_shown_ = test_budget_.take();
+  if (!element_shown_) return;
   close_requirement_paragraph();
   if (!elements_open_) text_ += "<ul class=\"elements\">";
   elements_open_ = true;
   text_ += "<li>";
   append_badge(text_, status);
   text_ += ' ';
-  append_escaped(text_, holder.element);
+  append_shown(text_, holder.element, kShownTextBytes);
+  test_budget_.shown += holder.element.size() + 48;
   flush_service_text();
-  if (test_failed_ && status != "OK") {
-    if (!test_failed_elements_.empty()) test_failed_elements_ += ", ";
-    append_escaped(test_failed_elements_, holder.element);
-  }
 }
 
 void ReportPages::element_end(const Holder&, std::string_view) {
+  if (!element_shown_) {
+    element_shown_ = true;
+    return;
+  }
   close_requirement_paragraph();
   text_ += "</li>";
   flush_service_text();
@@ -374,8 +441,21 @@ void ReportPages::element_end(const Holder&, std::string_view) {
 
 void ReportPages::test_end(const Service& service, const Test& test) {
   close_elements();
+  if (test_budget_.omitted > 0) {
+    text_ += "<p class=\"none\">";
+    append_not_shown(text_, test_budget_.omitted);
+    text_ += "</p>";
+  }
   text_ += "</li>";
   flush_service_text();
+  if (test_failed_element_count_ > kCellItems) {
+    test_failed_elements_ += ", ";
+    append_not_shown(test_failed_elements_, test_failed_element_count_ - kCellItems);
+  }
+  if (test_requirement_count_ > kCellItems) {
+    test_requirements_ += ", ";
+    append_not_shown(test_requirements_, test_requirement_count_ - kCellItems);
+  }
   (service_parts_.back().ko ? services_ko_ : services_ok_).may_cut();
   if (!test_failed_) return;
   ++service_failed_;
@@ -394,6 +474,11 @@ void ReportPages::test_end(const Service& service, const Test& test) {
 
 void ReportPages::service_end(const Service& service) {
   close_tests();
+  if (service_budget_.omitted > 0) {
+    text_ += "<p class=\"none\">";
+    append_not_shown(text_, service_budget_.omitted);
+    text_ += "</p>";
+  }
   text_ += "</details>";
   flush_service_text();
   ServicePart& part = service_parts_.back();
@@ -420,7 +505,8 @@ void ReportPages::service_end(const Service& service) {
     begin = service_row_ends_[row];
     failed_table_.markers = markers_before + service_row_marks_[row];
     ++failed_rows_;
-    if (failed_rows_ == kFirstFailed) {
+    if (!first_failed_cut_ && (failed_rows_ == kFirstFailed || failed_table_.spool.size() >= kFirstFailedBytes)) {
+      first_failed_cut_ = true;
       first_failed_end_ = failed_table_.spool.size();
       first_failed_markers_ = failed_table_.markers;
     }
@@ -443,6 +529,13 @@ void ReportPages::service_end(const Service& service) {
   service_rows_table_.may_cut();
 }
 
-void ReportPages::run_end() { close_requirement_paragraph(); }
+void ReportPages::run_end() {
+  close_requirement_paragraph();
+  if (run_budget_.omitted > 0) {
+    run_notes_ += "<p class=\"none\">";
+    append_not_shown(run_notes_, run_budget_.omitted);
+    run_notes_ += "</p>";
+  }
+}
 
 }  // namespace html

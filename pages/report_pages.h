@@ -89,6 +89,18 @@ class ReportPages : public ReportEvents {
     std::int64_t listings = 0, covered = 0, branches = 0;
   };
 
+  // What one holder (the run, a service, a test with its elements) shows of
+  // its notes on a page: past `limit` bytes the rest is only counted.
+  struct Budget {
+    std::uint64_t limit;
+    std::uint64_t shown = 0, omitted = 0;
+    bool take();  // room for one more? counts one left out when not
+  };
+  static constexpr std::uint64_t kHolderBytes = 1u << 20;
+  static constexpr std::uint64_t kRunNotesBytes = 256u << 10;
+  Budget& budget(const Holder& holder);
+  bool shows(const Holder& holder, Budget& room);
+
   std::uint32_t requirement_id(std::string_view name);
   // The spool or text that the current holder writes into.
   std::string& notes_target();
@@ -111,6 +123,9 @@ class ReportPages : public ReportEvents {
   std::string run_status_, suite_path_, author_, report_name_, run_date_;
   bool has_author_ = false, has_run_date_ = false;
   std::vector<std::pair<std::string, std::string>> report_info_, environment_;
+  std::uint64_t info_bytes_ = 0, info_omitted_ = 0;
+  Budget run_budget_{kRunNotesBytes}, service_budget_{kHolderBytes}, test_budget_{kHolderBytes};
+  bool element_shown_ = true;
   std::string typed_entries_;  // rows of the typed-entry table
   std::string run_notes_;      // the run's own comments, requirements, listings
   std::uint64_t run_note_markers_ = 0;
@@ -129,7 +144,8 @@ class ReportPages : public ReportEvents {
   // Failed tests: the rows of the current service wait for its row count.
   CutSpool failed_table_;
   std::uint64_t failed_rows_ = 0;
-  std::uint64_t first_failed_end_ = 0;  // offset after the first kFirstFailed rows
+  bool first_failed_cut_ = false;
+  std::uint64_t first_failed_end_ = 0;  // offset after the first rows the overview shows
   std::uint64_t first_failed_markers_ = 0;
   std::string service_rows_;
   std::vector<std::size_t> service_row_ends_;
@@ -138,6 +154,7 @@ class ReportPages : public ReportEvents {
   std::uint64_t service_row_markers_ = 0;
   std::uint32_t service_failed_ = 0;
   std::string test_failed_elements_, test_requirements_;
+  std::size_t test_failed_element_count_ = 0, test_requirement_count_ = 0;
   std::uint64_t test_requirement_markers_ = 0;
 
   // The services table of an overview.

@@ -19,13 +19,31 @@ void append_escaped(std::string& out, std::string_view text) {
       case '<': replacement = "&lt;"; break;
       case '>': replacement = "&gt;"; break;
       case '"': replacement = "&quot;"; break;
-      default: continue;
+      default:
+        // Callers give valid text; no control character reaches a page
+        // whatever they give.
+        if (static_cast<unsigned char>(text[at]) >= 0x20 || text[at] == '\t' || text[at] == '\n' ||
+            text[at] == '\r') {
+          continue;
+        }
+        replacement = "\xEF\xBF\xBD";
+        break;
     }
     out.append(text.substr(run, at - run));
     out.append(replacement);
     run = at + 1;
   }
   out.append(text.substr(run));
+}
+
+void append_shown(std::string& out, std::string_view text, std::size_t most) {
+  if (text.size() <= most) return append_escaped(out, text);
+  append_escaped(out, cut_text(text, most));
+}
+
+void append_not_shown(std::string& out, std::uint64_t count) {
+  //: %1 is how many comments, requirements, listings, elements, lines or modules.
+  out += fill(translate("pages", "%1 more not shown here; the report holds them all."), {std::to_string(count)});
 }
 
 std::string uri_escaped(std::string_view name) {

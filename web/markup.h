@@ -19,6 +19,18 @@ inline constexpr std::uint64_t kPageLimit = 4u << 20;
 // UTF-8 pass as they are (the report's parser has already refused them).
 void append_escaped(std::string& out, std::string_view text);
 
+// How many bytes of one text (a comment, a value, a name where it stands
+// whole) a page shows: a page stays readable, and under kPageLimit.
+inline constexpr std::size_t kShownTextBytes = 64u << 10;
+
+// append_escaped of at most `most` bytes of `text`, cut at a character with
+// "…" (kShownNameBytes for a name that a page repeats: links, titles).
+void append_shown(std::string& out, std::string_view text, std::size_t most);
+
+// "N more not shown here; the report holds them all.": what a page says in
+// place of what it leaves out to stay readable.
+void append_not_shown(std::string& out, std::uint64_t count);
+
 // Percent-escaping of a page's file name for an href: anything but
 // unreserved characters, so that '#', '%' or a blank never reads as part
 // of an address.
