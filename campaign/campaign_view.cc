@@ -27,6 +27,10 @@ namespace {
 constexpr std::size_t kShown = 300;
 // A requirement named by many reports links this many of their entries.
 constexpr std::size_t kLinksShown = 5;
+// The room one list of the coverage section takes at most on the index (a
+// list of changes half of it): the sections above the reports leave the
+// index a page a browser opens.
+constexpr std::size_t kSectionBytes = 384u << 10;
 
 constexpr const char* kChangeKeys[kChangeKinds] = {"newly-failing", "fixed", "added", "removed", "requirement-changes"};
 constexpr RequirementStatus kListOrder[] = {RequirementStatus::Missing, RequirementStatus::Failing,
@@ -78,12 +82,17 @@ void CampaignView::keep(const Change& change, OutputFile& csv) {
 bool CampaignView::finish(const std::string& directory) {
   bool ok = true;
   const fs::path out(directory);
-  auto write_file = [&](const char* name, const std::string& bytes) {
+  auto write_file = [&](const char* name, void (*write)(const CoverageTally&, const TextSink&)) {
     OutputFile file(out / name);
-    if (!file.open() || !file.write(bytes) || !file.commit()) ok = false;
+    if (!file.open()) {
+      ok = false;
+      return;
+    }
+    write(tally_, [&](std::string_view text) { file.write(text); });
+    if (!file.commit()) ok = false;
   };
-  write_file("requirements.csv", requirements_csv(tally_));
-  write_file("requirements.json", requirements_json(tally_));
+  write_file("requirements.csv", write_requirements_csv);
+  write_file("requirements.json", write_requirements_json);
   if (baseline_ == nullptr) return ok;
 
   compared_ = true;
@@ -173,12 +182,17 @@ std::string CampaignView::changes_section() const {
     } else {
       append_table_head(out, "changes", {"report-column", "service", "test", "before", "now"});
     }
+    const std::size_t table_start = out.size();
+    std::size_t shown = 0;
     for (const Change& change : kept.first) {
+      // The index stays a page: past this room the rows are in the file.
+      if (out.size() - table_start > kSectionBytes / 2) break;
+      ++shown;
       out += "<tr>";
       if (change.kind != ChangeKind::Requirement) {
         for (const std::string* cell : {&change.report, &change.service}) {
           out += "<td>";
-          append_escaped(out, *cell);
+          append_shown(out, *cell, kShownNameBytes);
           out += "</td>";
         }
       }
@@ -186,7 +200,7 @@ std::string CampaignView::changes_section() const {
       if (change.item.empty()) {
         out += label(change.kind == ChangeKind::Added ? "new-report" : "gone-report");
       } else {
-        append_escaped(out, change.item);
+        append_shown(out, change.item, kShownNameBytes);
       }
       out += "</td>";
       for (const std::string* cell : {&change.before, &change.after}) {
@@ -197,7 +211,7 @@ std::string CampaignView::changes_section() const {
       out += "</tr>";
     }
     out += "</tbody></table></div>";
-    if (static_cast<std::size_t>(kept.count) > kept.first.size()) {
+    if (static_cast<std::size_t>(kept.count) > shown) {
       out += "<p class=\"none\">" + std::string(label("first-shown")) + " <a href=\"changes.csv\">changes.csv</a></p>";
     }
   }
@@ -232,13 +246,15 @@ std::string CampaignView::coverage_section() const {
     }
     append_table_head(out, "coverage-list", {"requirement", "title", "#covering", "#failing", "covered-by"});
     std::size_t shown = 0;
+    const std::size_t table_start = out.size();
     for (const CampaignRequirement* requirement : rows) {
       if (requirement->status(tally_.with_list()) != status) continue;
-      if (++shown > kShown) break;
+      if (shown == kShown || out.size() - table_start > kSectionBytes) break;
+      ++shown;
       out += "<tr><th>";
-      append_escaped(out, requirement->id);
+      append_shown(out, requirement->id, kShownNameBytes);
       out += "</th><td>";
-      append_escaped(out, requirement->title);
+      append_shown(out, requirement->title, kShownNameBytes);
       out += "</td><td class=\"num\">" + std::to_string(requirement->covering) + "</td><td class=\"num\">" +
              std::to_string(requirement->failing) + "</td><td>";
       std::size_t links = 0;
@@ -250,13 +266,13 @@ std::string CampaignView::coverage_section() const {
         out += use.failed || use.failing > 0 ? "<a class=\"ko\" href=\"" : "<a href=\"";
         append_escaped(out, use.href);
         out += "\">";
-        append_escaped(out, use.report);
+        append_shown(out, use.report, kShownNameBytes);
         out += "</a> ";
       }
       out += "</td></tr>";
     }
     out += "</tbody></table></div>";
-    if (static_cast<std::size_t>(count) > kShown) {
+    if (static_cast<std::size_t>(count) > shown) {
       out += "<p class=\"none\">" + std::string(label("first-shown")) +
              " <a href=\"requirements.csv\">requirements.csv</a></p>";
     }

@@ -24,6 +24,8 @@ constexpr std::uint64_t kInlineTrace = 2u << 20;
 constexpr std::uint64_t kTraceBudget = kPageLimit - (96u << 10);
 // And this much of the reports table.
 constexpr std::uint64_t kInlineRows = 1u << 20;
+// And this much of the sections above the reports table and of the table.
+constexpr std::uint64_t kInlineIndex = 3u << 20;
 constexpr std::uint64_t kRowCutSpacing = 64u << 10;
 
 // Links in rows and traceability records start with kFromIndex, which is
@@ -95,7 +97,7 @@ void IndexWriter::add_row(const SummaryHead& head, const std::string& to_pages) 
   row_ += "<a href=\"" + page_link + "\">";
   // An unreadable report goes by its file as given, linked to the page that
   // says why it could not be read.
-  append_escaped(row_, unreadable && !head.report.empty() ? head.report : label_text);
+  append_shown(row_, unreadable && !head.report.empty() ? head.report : label_text, kShownNameBytes);
   row_ += "</a>";
   // A report that goes by its page's name (its own is shared or missing)
   // still shows its own; one that goes by its own name shows its page's
@@ -103,11 +105,11 @@ void IndexWriter::add_row(const SummaryHead& head, const std::string& to_pages) 
   std::string shown_page = to_pages + head.page;
   if (!unreadable && !head.name.empty() && head.name != label_text) {
     row_ += " <span class=\"page\">";
-    append_escaped(row_, head.name);
+    append_shown(row_, head.name, kShownNameBytes);
     row_ += "</span>";
   } else if (!unreadable && shown_page != label_text + ".html") {
     row_ += " <span class=\"page\">";
-    append_escaped(row_, shown_page);
+    append_shown(row_, shown_page, kShownNameBytes);
     row_ += "</span>";
   }
   row_ += "</td><td>";
@@ -116,7 +118,7 @@ void IndexWriter::add_row(const SummaryHead& head, const std::string& to_pages) 
     row_ += "</td><td colspan=\"4\">";
     row_ += label("unreadable");
     row_ += ": ";
-    append_escaped(row_, head.error);
+    append_shown(row_, head.error, 4 * kShownNameBytes);
     row_ += "</td></tr>";
     ++failed_reports_;
     append_row();
@@ -177,7 +179,7 @@ bool IndexWriter::add_summary(const std::string& file, const std::string& to_pag
     record += kFromIndex;
     record += href;
     record += "\">";
-    append_escaped(record, report_label);
+    append_shown(record, report_label, kShownNameBytes);
     //: After a report's name: its tests that cover a requirement, and of them the failed ones.
     record += fill(translate("labels", ": %1 covering, %2 failing"),
                    {std::to_string(requirement.covering), std::to_string(requirement.failing)});
@@ -236,7 +238,8 @@ std::vector<std::string> IndexWriter::write_report_pages(const std::string& stat
 }
 
 bool IndexWriter::write() {
-  std::string status = failed_reports_ > 0 ? "KO" : "OK";
+  // A campaign without a single test passed nothing: it is never shown OK.
+  std::string status = failed_reports_ > 0 || tests_ == 0 ? "KO" : "OK";
   std::vector<std::uint32_t> order(entries_.size());
   for (std::uint32_t id = 0; id < order.size(); ++id) order[id] = id;
   std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
@@ -305,10 +308,10 @@ bool IndexWriter::write() {
       if (!page || (!continued && written + out.size() > 4096 && written + out.size() + size > kTraceBudget)) {
         open_page();
       }
-      if (first_name.empty()) first_name = entries_[id].name;
-      last_name = entries_[id].name;
+      if (first_name.empty()) first_name = cut_text(entries_[id].name, 64);
+      last_name = cut_text(entries_[id].name, 64);
       out += "<tr><th>";
-      append_escaped(out, entries_[id].name);
+      append_shown(out, entries_[id].name, kShownNameBytes);
       out += "</th><td>";
       append_badge(out, entries_[id].ko ? "KO" : "OK");
       out += "</td><td>";
@@ -364,7 +367,9 @@ bool IndexWriter::write() {
   out += label("reports");
   out += "</h2>";
   std::vector<std::string> report_pages;
-  if (rows_.size() > kInlineRows) report_pages = write_report_pages(status, ok);
+  if (rows_.size() > kInlineRows || preamble_.size() + rows_.size() > kInlineIndex) {
+    report_pages = write_report_pages(status, ok);
+  }
   if (!report_pages.empty()) {
     out += "<p class=\"pages\">" + std::string(label("pages")) + ":";
     for (std::size_t at = 0; at < report_pages.size(); ++at) {
@@ -411,7 +416,7 @@ bool IndexWriter::write() {
             if (current >= 0) out += "</td></tr>";
             current = order[next++];
             out += "<tr><th>";
-            append_escaped(out, entries_[current].name);
+            append_shown(out, entries_[current].name, kShownNameBytes);
             out += "</th><td>";
             append_badge(out, entries_[current].ko ? "KO" : "OK");
             out += "</td><td>";

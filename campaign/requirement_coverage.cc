@@ -128,26 +128,28 @@ std::vector<std::string> naming_reports(const CampaignRequirement& requirement) 
 
 }  // namespace
 
-std::string requirements_csv(const CoverageTally& tally) {
-  std::string csv = "id,title,status,covering_tests,failing_tests,reports\r\n";
+void write_requirements_csv(const CoverageTally& tally, const TextSink& sink) {
+  sink("id,title,status,covering_tests,failing_tests,reports\r\n");
+  std::string row;
   for (const CampaignRequirement* requirement : tally.rows()) {
     std::string reports;
     for (const std::string& report : naming_reports(*requirement)) {
       if (!reports.empty()) reports += ';';
       reports += report;
     }
-    csv += csv_field(requirement->id) + ',' + csv_field(requirement->title) + ',' +
-           status_word(requirement->status(tally.with_list())) + ',' + std::to_string(requirement->covering) + ',' +
-           std::to_string(requirement->failing) + ',' + csv_field(reports) + "\r\n";
+    row = csv_field(requirement->id) + ',' + csv_field(requirement->title) + ',' +
+          status_word(requirement->status(tally.with_list())) + ',' + std::to_string(requirement->covering) + ',' +
+          std::to_string(requirement->failing) + ',' + csv_field(reports) + "\r\n";
+    sink(row);
   }
-  return csv;
 }
 
-std::string requirements_json(const CoverageTally& tally) {
-  std::string json = "[";
+void write_requirements_json(const CoverageTally& tally, const TextSink& sink) {
+  sink("[");
   bool first = true;
+  std::string json;
   for (const CampaignRequirement* requirement : tally.rows()) {
-    json += first ? "\n  " : ",\n  ";
+    json = first ? "\n  " : ",\n  ";
     first = false;
     json += "{\"id\": " + json_string(requirement->id) + ", \"title\": " + json_string(requirement->title) +
             ", \"status\": \"" + status_word(requirement->status(tally.with_list())) +
@@ -160,8 +162,21 @@ std::string requirements_json(const CoverageTally& tally) {
       json += json_string(report);
     }
     json += "]}";
+    sink(json);
   }
-  return json + (first ? "]\n" : "\n]\n");
+  sink(first ? "]\n" : "\n]\n");
+}
+
+std::string requirements_csv(const CoverageTally& tally) {
+  std::string csv;
+  write_requirements_csv(tally, [&](std::string_view text) { csv += text; });
+  return csv;
+}
+
+std::string requirements_json(const CoverageTally& tally) {
+  std::string json;
+  write_requirements_json(tally, [&](std::string_view text) { json += text; });
+  return json;
 }
 
 std::optional<std::vector<RequirementStatus>> parse_fail_on(std::string_view words, std::string& error) {

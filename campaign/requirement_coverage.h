@@ -8,6 +8,7 @@
 // rule for the list and the reports.
 
 #include <array>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -81,6 +82,10 @@ std::string percent_of(long part, long whole);
 
 // The rows as CSV (RFC 4180) and JSON, for the requirement tool: id, title,
 // status, covering and failing tests, the reports that name it.
+// Written row by row to `sink`; the string forms hold the whole file.
+using TextSink = std::function<void(std::string_view)>;
+void write_requirements_csv(const CoverageTally& tally, const TextSink& sink);
+void write_requirements_json(const CoverageTally& tally, const TextSink& sink);
 std::string requirements_csv(const CoverageTally& tally);
 std::string requirements_json(const CoverageTally& tally);
 

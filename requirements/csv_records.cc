@@ -57,15 +57,32 @@ std::size_t line_end(std::string_view text, std::size_t at) {
 }  // namespace
 
 std::optional<CsvTable> parse_csv(std::string_view bytes, CsvError& error) {
+  CsvTable table;
+  if (!for_each_csv_record(
+          bytes,
+          [&](const CsvRecord& record) {
+            table.records.push_back(record);
+            return true;
+          },
+          error)) {
+    return std::nullopt;
+  }
+  std::string_view text = bytes;
+  if (text.starts_with(utf8_bom)) text.remove_prefix(utf8_bom.size());
+  table.separator = detect_separator(text);
+  return table;
+}
+
+bool for_each_csv_record(std::string_view bytes, const std::function<bool(const CsvRecord&)>& on_record,
+                         CsvError& error) {
   std::string_view text = bytes;
   if (text.starts_with(utf8_bom)) text.remove_prefix(utf8_bom.size());
   if (int line = first_invalid_line(text); line != 0) {
     error = {line, translate("messages", "not valid UTF-8")};
-    return std::nullopt;
+    return false;
   }
 
-  CsvTable table;
-  table.separator = detect_separator(text);
+  const char separator = detect_separator(text);
   const std::size_t n = text.size();
   std::size_t at = 0;
   int line = 1;
@@ -81,7 +98,7 @@ std::optional<CsvTable> parse_csv(std::string_view bytes, CsvError& error) {
         for (;;) {
           if (at == n) {
             error = {opened, translate("messages", "unterminated quoted field")};
-            return std::nullopt;
+            return false;
           }
           if (text[at] == '"') {
             if (at + 1 < n && text[at + 1] == '"') {
@@ -108,7 +125,7 @@ std::optional<CsvTable> parse_csv(std::string_view bytes, CsvError& error) {
           record_done = true;
           break;
         }
-        if (text[at] == table.separator) {
+        if (text[at] == separator) {
           ++at;
           break;
         }
@@ -127,9 +144,9 @@ std::optional<CsvTable> parse_csv(std::string_view bytes, CsvError& error) {
         record_done = true;
       }
     }
-    table.records.push_back(std::move(record));
+    if (!on_record(record)) return true;
   }
-  return table;
+  return true;
 }
 
 }  // namespace html

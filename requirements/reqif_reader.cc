@@ -13,6 +13,7 @@
 
 #include "web/libxml_error.h"
 #include "web/messages.h"
+#include "web/valid_text.h"
 
 namespace html {
 namespace {
@@ -32,8 +33,9 @@ void record_error(void* argument, LibxmlError error) {
   auto* found = static_cast<ReqifError*>(argument);
   if (error == nullptr || error->level < XML_ERR_ERROR || !found->message.empty()) return;
   found->line = error->line;
-  found->message =
-      error->message != nullptr ? error->message : translate("messages", "not well-formed");
+  // The parser's message may quote the document, cut inside a character.
+  found->message = error->message != nullptr ? cut_text(valid_text(error->message))
+                                             : translate("messages", "not well-formed");
   while (!found->message.empty() && (found->message.back() == '\n' || found->message.back() == ' '))
     found->message.pop_back();
 }

@@ -15,6 +15,7 @@
 #include "requirements/csv_records.h"
 #include "requirements/reqif_reader.h"
 #include "web/messages.h"
+#include "web/valid_text.h"
 
 namespace html {
 namespace {
@@ -83,114 +84,152 @@ bool read_whole_file(const std::string& file, std::string& bytes, std::string& m
     }
     if (got == 0) return true;
     if (bytes.size() + static_cast<std::size_t>(got) > max_file_size) {
-      message = translate("messages", "larger than 256 MiB: refused");
+      //: %1 is a size in MiB.
+      message = fill(translate("messages", "larger than %1 MiB: refused"), {std::to_string(max_file_size >> 20)});
       return false;
     }
     bytes.append(buffer, static_cast<std::size_t>(got));
   }
 }
 
-// Keeps the first of each key and says where the others were.
+// Keeps the first of each key and says where the others were: the first
+// few, then how many more. A list holds at most kMostRequirements.
 class ListBuilder {
  public:
   explicit ListBuilder(RequirementList& list) : list_(list) {}
 
-  void add(const std::string& file, std::string id, std::string title, std::string where) {
+  // False, with `error` set, when the list grows beyond what it may hold.
+  bool add(const std::string& file, std::string id, std::string title, std::string where, std::string& error) {
+    // Lists may come from anyone: what reaches a page or a file is text.
+    id = valid_text(id);
+    title = valid_text(title);
     std::string key = normalize_requirement_name(id);
     auto [first, inserted] = first_of_key_.emplace(key, list_.requirements.size());
     if (!inserted) {
       //: %1 is the requirement, %2 where the first of its name is (a line, or a ReqIF identifier).
-      list_.warnings.push_back(
-          file + ":" + where + ": " +
-          fill(translate("messages", "duplicate requirement %1 (first at %2), kept once"),
-               {id, list_.requirements[first->second].where}));
-      return;
+      warn(file + ":" + where + ": " +
+           fill(translate("messages", "duplicate requirement %1 (first at %2), kept once"),
+                {cut_text(id, 80), list_.requirements[first->second].where}));
+      return true;
+    }
+    if (list_.requirements.size() == kMostRequirements) {
+      //: %1 is how many requirements a list may hold.
+      error = file + ": " +
+              fill(translate("messages", "more than %1 requirements: refused"), {std::to_string(kMostRequirements)});
+      return false;
     }
     list_.requirements.push_back({std::move(id), std::move(key), std::move(title), std::move(where)});
+    return true;
+  }
+
+  // A warning about the list: the first few are kept, the others counted.
+  void warn(std::string line) {
+    if (++warnings_ <= kWarningsSaid) list_.warnings.push_back(std::move(line));
+  }
+
+  // The count of the warnings not said one by one.
+  void finish(const std::string& file) {
+    if (warnings_ <= kWarningsSaid) return;
+    //: %1 is how many.
+    list_.warnings.push_back(file + ": " + fill(translate("messages", "%1 more warnings of this kind"),
+                                                {std::to_string(warnings_ - kWarningsSaid)}));
   }
 
  private:
+  static constexpr std::size_t kWarningsSaid = 10;
   RequirementList& list_;
   std::unordered_map<std::string, std::size_t> first_of_key_;
+  std::size_t warnings_ = 0;
 };
 
 std::optional<RequirementList> read_csv(const std::string& file, const std::string& bytes, const std::string& column,
                                         std::string& error) {
-  CsvError fault;
-  std::optional<CsvTable> table = parse_csv(bytes, fault);
-  if (!table) {
-    error = file + ":" + std::to_string(fault.line) + ": " + fault.message;
-    return std::nullopt;
-  }
   auto blank_record = [](const CsvRecord& record) {
     for (const std::string& field : record.fields)
       if (!trim_blanks(field).empty()) return false;
     return true;
   };
-  std::size_t row = 0;
-  while (row < table->records.size() && blank_record(table->records[row])) ++row;
-  if (row == table->records.size()) {
+  const std::string& id_name = column.empty() ? default_csv_column : column;
+  std::optional<CsvRecord> header;
+  std::optional<std::size_t> id_column, title_column;
+  RequirementList list;
+  ListBuilder builder(list);
+  CsvError fault;
+  // Records are read one at a time: the first that is not blank names the
+  // columns, the others are requirements.
+  const bool read = for_each_csv_record(
+      bytes,
+      [&](const CsvRecord& record) {
+        if (!header) {
+          if (blank_record(record)) return true;
+          header = record;
+          // Column names match as requirement names do: trimmed, case-insensitive.
+          auto find_column = [&](const std::string& name) -> std::optional<std::size_t> {
+            std::string wanted = normalize_requirement_name(name);
+            for (std::size_t i = 0; i < header->fields.size(); ++i)
+              if (normalize_requirement_name(header->fields[i]) == wanted) return i;
+            return std::nullopt;
+          };
+          id_column = find_column(id_name);
+          title_column = find_column("title");
+          if (!title_column) title_column = find_column("text");
+          return id_column.has_value();
+        }
+        // A row too short to reach the identifier has none, like a blank row.
+        if (*id_column >= record.fields.size()) return true;
+        std::string_view id = trim_blanks(record.fields[*id_column]);
+        if (id.empty()) return true;
+        std::string title;
+        if (title_column && *title_column < record.fields.size()) title = trim_title(record.fields[*title_column]);
+        //: Where a requirement is in a CSV list.
+        return builder.add(file, std::string(id), std::move(title),
+                           fill(translate("messages", "line %1"), {std::to_string(record.line)}), error);
+      },
+      fault);
+  if (!read) {
+    error = file + ":" + std::to_string(fault.line) + ": " + fault.message;
+    return std::nullopt;
+  }
+  if (!header) {
     error = file + ": " + translate("messages", "empty file");
     return std::nullopt;
   }
-  const CsvRecord& header = table->records[row++];
-
-  // Column names match as requirement names do: trimmed, case-insensitive.
-  auto find_column = [&](const std::string& name) -> std::optional<std::size_t> {
-    std::string wanted = normalize_requirement_name(name);
-    for (std::size_t i = 0; i < header.fields.size(); ++i)
-      if (normalize_requirement_name(header.fields[i]) == wanted) return i;
-    return std::nullopt;
-  };
-  const std::string& id_name = column.empty() ? default_csv_column : column;
-  std::optional<std::size_t> id_column = find_column(id_name);
   if (!id_column) {
+    // The columns are quoted short: the file may be anything at all.
     std::string columns;
-    for (const std::string& field : header.fields) {
+    for (const std::string& field : header->fields) {
       if (!columns.empty()) columns += ", ";
       columns += trim_blanks(field);
     }
     //: %1 is the column asked for, %2 the columns the list has.
-    error = file + ":" + std::to_string(header.line) + ": " +
+    error = file + ":" + std::to_string(header->line) + ": " +
             fill(translate("messages", "no column named %1 (the columns are: %2)"),
-                 {trim_blanks(id_name), columns});
+                 {cut_text(valid_text(trim_blanks(id_name)), 80), cut_text(valid_text(columns), 80)});
     return std::nullopt;
   }
-  std::optional<std::size_t> title_column = find_column("title");
-  if (!title_column) title_column = find_column("text");
-
-  RequirementList list;
-  ListBuilder builder(list);
-  for (; row < table->records.size(); ++row) {
-    const CsvRecord& record = table->records[row];
-    // A row too short to reach the identifier has none, like a blank row.
-    if (*id_column >= record.fields.size()) continue;
-    std::string_view id = trim_blanks(record.fields[*id_column]);
-    if (id.empty()) continue;
-    std::string title;
-    if (title_column && *title_column < record.fields.size()) title = trim_title(record.fields[*title_column]);
-    //: Where a requirement is in a CSV list.
-    builder.add(file, std::string(id), std::move(title),
-                fill(translate("messages", "line %1"), {std::to_string(record.line)}));
-  }
+  if (!error.empty()) return std::nullopt;
+  builder.finish(file);
   return list;
 }
 
 // One ReqIF document's objects join the list; `name` is how messages call
 // the document (the file, or the archive with the member).
-bool add_reqif(const std::string& name, std::string_view bytes, const std::string& long_name, RequirementList& list,
-               ListBuilder& builder, std::vector<std::string>& long_names, bool& column_defined, std::string& error) {
+bool add_reqif(const std::string& name, std::string_view bytes, const std::string& long_name, ListBuilder& builder,
+               std::vector<std::string>& long_names, bool& column_defined, std::string& error) {
   ReqifError fault;
   std::optional<ReqifDocument> document = parse_reqif(bytes, long_name, fault);
   if (!document) {
     error = name + (fault.line > 0 ? ":" + std::to_string(fault.line) : std::string()) + ": " + fault.message;
     return false;
   }
-  for (std::string& where : document->unidentified)
-    list.warnings.push_back(name + ":" + where + ": " +
-                            translate("messages", "SPEC-OBJECT without IDENTIFIER, skipped"));
-  for (ReqifObject& object : document->objects)
-    builder.add(name, std::move(object.id), std::move(object.title), std::move(object.where));
+  for (std::string& where : document->unidentified) {
+    builder.warn(name + ":" + where + ": " + translate("messages", "SPEC-OBJECT without IDENTIFIER, skipped"));
+  }
+  for (ReqifObject& object : document->objects) {
+    if (!builder.add(name, std::move(object.id), std::move(object.title), std::move(object.where), error)) {
+      return false;
+    }
+  }
   column_defined = column_defined || document->column_defined;
   for (std::string& defined : document->long_names) long_names.push_back(std::move(defined));
   return true;
@@ -206,7 +245,7 @@ struct ZipFileClose {
 // Every member whose name ends in .reqif, in archive order, each read into
 // memory within the size limits.
 bool add_reqif_archive(const std::string& file, const std::string& bytes, const std::string& long_name,
-                       RequirementList& list, ListBuilder& builder, std::vector<std::string>& long_names,
+                       ListBuilder& builder, std::vector<std::string>& long_names,
                        bool& column_defined, std::string& error) {
   zip_error_t zip_error;
   zip_error_init(&zip_error);
@@ -276,7 +315,7 @@ bool add_reqif_archive(const std::string& file, const std::string& bytes, const 
       total += static_cast<std::size_t>(got);
     }
     member.reset();
-    if (!add_reqif(name, content, long_name, list, builder, long_names, column_defined, error)) return false;
+    if (!add_reqif(name, content, long_name, builder, long_names, column_defined, error)) return false;
   }
   if (!member_seen) {
     error = file + ": " + translate("messages", "no .reqif member in the archive");
@@ -292,8 +331,8 @@ std::optional<RequirementList> read_reqif(const std::string& file, const std::st
   ListBuilder builder(list);
   std::vector<std::string> long_names;
   bool column_defined = false;
-  bool read = zipped ? add_reqif_archive(file, bytes, long_name, list, builder, long_names, column_defined, error)
-                     : add_reqif(file, bytes, long_name, list, builder, long_names, column_defined, error);
+  bool read = zipped ? add_reqif_archive(file, bytes, long_name, builder, long_names, column_defined, error)
+                     : add_reqif(file, bytes, long_name, builder, long_names, column_defined, error);
   if (!read) return std::nullopt;
   if (list.requirements.empty()) {
     error = file + ": " +
@@ -315,9 +354,11 @@ std::optional<RequirementList> read_reqif(const std::string& file, const std::st
     error = file + ": " +
             fill(translate("messages",
                            "no attribute definition with LONG-NAME %1 (the definitions are: %2)"),
-                 {column, listed.empty() ? translate("messages", "none") : listed});
+                 {cut_text(valid_text(column), 80),
+                  listed.empty() ? translate("messages", "none") : cut_text(valid_text(listed), 80)});
     return std::nullopt;
   }
+  builder.finish(file);
   return list;
 }
 

@@ -20,9 +20,15 @@ struct ListedRequirement {
 
 struct RequirementList {
   std::vector<ListedRequirement> requirements;  // in list order, each key once
-  // e.g. "FILE:line 9: duplicate requirement REQ_1 (first at line 3), kept once"
+  // e.g. "FILE:line 9: duplicate requirement REQ_1 (first at line 3), kept
+  // once": the first ten, then one that counts the others.
   std::vector<std::string> warnings;
 };
+
+// A list holds at most this many requirements: a project's list has a few
+// thousand; what is far larger is a mistake or an attack, refused before it
+// takes the machine's memory.
+inline constexpr std::size_t kMostRequirements = 200000;
 
 // Reads FILE by its name: ".reqif" is ReqIF, ".reqifz" a zip archive whose
 // .reqif members are read in archive order, anything else CSV.
