@@ -4,7 +4,7 @@
 // directories, the index's own and other/, with no requirement list and no
 // baseline. Checks:
 //  - the readers refuse with a message in UTF-8, or give text in UTF-8, and
-//    the index takes exactly the summaries read_summary takes;
+//    the index takes the summaries read_summary takes, and no other;
 //  - index.html and every page under index.pages/: at most 4 MiB, valid
 //    UTF-8 without controls or noncharacters, read by libxml2's HTML parser
 //    without an error but its not knowing HTML5's elements, ids unique;
@@ -98,9 +98,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!index.open()) fuzz::fail("the index", "not opened");
   html::CampaignView view(nullptr, nullptr);
   index.set_view(&view);
+  // The copy in other/ may be refused for counts that the campaign's
+  // totals cannot hold; the first is not.
   for (const char* pages : kDirectories) {
-    if (index.add_summary(directory + "/" + pages + kName, pages) != read)
-      fuzz::fail("the index", read ? "refused a summary that read_summary takes" : "took a summary read_summary refuses");
+    const bool added = index.add_summary(directory + "/" + pages + kName, pages);
+    if (added && !read) fuzz::fail("the index", "took a summary that read_summary refuses");
+    if (!added && read && pages == kDirectories[0]) fuzz::fail("the index", "refused a summary that read_summary takes");
   }
   if (!view.finish(directory)) fuzz::fail("the campaign's files", "not written");
   index.set_preamble(view.nav_links(), view.sections());

@@ -6,7 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <charconv>
 #include <deque>
 #include <optional>
@@ -14,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "web/attribute_guard.h"
 #include "web/libxml_error.h"
 #include "web/messages.h"
 #include "web/valid_text.h"
@@ -390,6 +393,7 @@ static bool read_until(const std::string& file, ReportEvents& events, ReadError&
   context->_private = &pass;
   pass.context = context;
   std::vector<char> chunk(kChunk);
+  AttributeGuard guard;
   bool io_error = false;
   while (!pass.stopped() && (enough == nullptr || !*enough)) {
     ssize_t got = ::read(fd, chunk.data(), chunk.size());
@@ -397,6 +401,12 @@ static bool read_until(const std::string& file, ReportEvents& events, ReadError&
     if (got < 0) {
       io_error = true;
       error.message = cannot_be_read(std::strerror(errno));
+      break;
+    }
+    if (!guard.scan(std::string_view(chunk.data(), static_cast<std::size_t>(got)))) {
+      error.line = static_cast<int>(std::min<std::int64_t>(guard.line(), INT_MAX));
+      error.message = too_many_attributes();
+      io_error = true;
       break;
     }
     xmlParseChunk(context, chunk.data(), static_cast<int>(got), got == 0 ? 1 : 0);

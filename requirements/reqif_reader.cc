@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "web/attribute_guard.h"
 #include "web/libxml_error.h"
 #include "web/messages.h"
 #include "web/valid_text.h"
@@ -233,6 +234,10 @@ std::optional<ReqifDocument> parse_reqif(std::string_view bytes, const std::stri
   }
   if (int line = prolog_doctype_line(bytes); line != 0) {
     error = {line, translate("messages", "DTD and entity declarations are not accepted")};
+    return std::nullopt;
+  }
+  if (AttributeGuard guard; !guard.scan(bytes)) {
+    error = {static_cast<int>(std::min<std::int64_t>(guard.line(), INT_MAX)), too_many_attributes()};
     return std::nullopt;
   }
   std::unique_ptr<xmlTextReader, ReaderFree> reader(

@@ -177,7 +177,11 @@ void append_figure(std::string& out, std::string_view css, std::string_view key,
 void append_page_head(std::string& out, std::string_view title) {
   out += "<!DOCTYPE html>\n<html lang=\"";
   out += language();
-  out += "\"><head><meta charset=\"UTF-8\"><meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"><title>";
+  // The pages hold no script, no inline style and no outside resource: a
+  // policy in the page itself says so to the browser, from disk or served.
+  out += "\"><head><meta charset=\"UTF-8\"><meta http-equiv=\"Content-Security-Policy\" content=\"" +
+         std::string(kContentPolicy) +
+         "\"><meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"><title>";
   append_escaped(out, title);
   out += "</title><link rel=\"stylesheet\" href=\"testreq_report.css\"></head><body>";
 }

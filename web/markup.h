@@ -70,7 +70,11 @@ void append_none(std::string& out, std::string_view key);
 // One of the key figures at the top of a page: <div class="CSS"><dt>...
 void append_figure(std::string& out, std::string_view css, std::string_view key, std::string_view value);
 
-// The document's opening, up to and including <body>.
+// What every page allows: its own style sheet and images, nothing else.
+inline constexpr std::string_view kContentPolicy =
+    "default-src 'none'; style-src 'self'; img-src 'self' data:; base-uri 'none'; form-action 'none'";
+
+// The document's opening, up to and including <body>, with the policy.
 void append_page_head(std::string& out, std::string_view title);
 
 }  // namespace html

@@ -37,7 +37,7 @@ for context in ET.parse(sys.argv[1]).getroot().iter("context"):
             bad.append(f"not translated: {where}")
         if sorted(re.findall(r"%[1-9]", source)) != sorted(re.findall(r"%[1-9]", text)):
             bad.append(f"placeholders differ: {where} -> {text!r}")
-        if re.search(r"[<>&\"]", text):
+        if re.search(r"[<>&]", text):
             bad.append(f"markup in the translation: {where} -> {text!r}")
 for line in bad:
     print("FAIL:", line, file=sys.stderr)

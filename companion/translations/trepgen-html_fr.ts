@@ -584,10 +584,6 @@ Where a requirement is in a CSV list.</extracomment>
         <translation>ligne %1</translation>
     </message>
     <message>
-        <source>larger than 256 MiB: refused</source>
-        <translation>plus de 256 Mio : refusé</translation>
-    </message>
-    <message>
         <source>duplicate requirement %1 (first at %2), kept once</source>
         <extracomment>%1 is the requirement, %2 where the first of its name is (a line, or a ReqIF identifier).</extracomment>
         <translation>exigence %1 en double (la première en %2), gardée une fois</translation>
@@ -698,6 +694,112 @@ Where a requirement is in a CSV list.</extracomment>
         <source>style sheet not found (testreq_report.css); set ZORVEXDIR to the installation</source>
         <translation>feuille de style introuvable (testreq_report.css) ; définir ZORVEXDIR</translation>
     </message>
+    <message>
+        <source>report %1 is in two baselines, %2 and %3</source>
+        <extracomment>%1 is the report, %2 and %3 the two directories.</extracomment>
+        <translation>le rapport %1 est dans deux références, %2 et %3</translation>
+    </message>
+    <message>
+        <source>not a campaign manifest of trepgen-html</source>
+        <translation>pas un manifeste de campagne de trepgen-html</translation>
+    </message>
+    <message>
+        <source>names %1, not a summary inside its directory</source>
+        <extracomment>%1 is the path as the manifest gives it (cut).</extracomment>
+        <translation>nomme %1, pas un résumé dans son répertoire</translation>
+    </message>
+    <message>
+        <source>its counts and those of the reports before it add up to more than 64 bits hold</source>
+        <translation>ses nombres et ceux des rapports précédents dépassent ce que tiennent 64 bits</translation>
+    </message>
+    <message>
+        <source>larger than %1 MiB: refused</source>
+        <extracomment>%1 is a size in MiB.</extracomment>
+        <translation>plus de %1 Mio : refusé</translation>
+    </message>
+    <message>
+        <source>holds a text longer than %1 MiB: refused</source>
+        <extracomment>%1 is a size in MiB.</extracomment>
+        <translation>contient un texte de plus de %1 Mio : refusé</translation>
+    </message>
+    <message>
+        <source>its passed and failed tests add up to more than its tests</source>
+        <translation>ses tests réussis et en échec sont plus nombreux que ses tests</translation>
+    </message>
+    <message>
+        <source>its failed tests are more than its tests</source>
+        <translation>ses tests en échec sont plus nombreux que ses tests</translation>
+    </message>
+    <message>
+        <source>links to %1, not to a page beside it</source>
+        <extracomment>%1 is the link as the summary gives it (cut).</extracomment>
+        <translation>pointe vers %1, pas vers une page à côté de lui</translation>
+    </message>
+    <message>
+        <source>the counts of requirement %1 do not add up</source>
+        <extracomment>%1 is the requirement (cut).</extracomment>
+        <translation>les nombres de l&apos;exigence %1 ne concordent pas</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a count</source>
+        <extracomment>%1 is the field.</extracomment>
+        <translation>« %1 » n&apos;est pas un nombre</translation>
+    </message>
+    <message>
+        <source>%1 is given more than once</source>
+        <translation>%1 est donné plus d&apos;une fois</translation>
+    </message>
+    <message>
+        <source>%1: two outputs of this run have this name</source>
+        <extracomment>%1 is the file.</extracomment>
+        <translation>%1: deux sorties de cette exécution ont ce nom</translation>
+    </message>
+    <message>
+        <source>%1: lies in a directory of pages that this run writes</source>
+        <translation>%1: se trouve dans un répertoire de pages que cette exécution écrit</translation>
+    </message>
+    <message>
+        <source>%1: is one of the inputs of this run, not written</source>
+        <extracomment>%1 is the file.</extracomment>
+        <translation>%1: est l&apos;une des entrées de cette exécution, non écrit</translation>
+    </message>
+    <message>
+        <source>--fail-on %1 needs --requirements FILE</source>
+        <extracomment>%1 is the gate&apos;s word (missing or unknown), not to be translated.</extracomment>
+        <translation>--fail-on %1 demande --requirements FICHIER</translation>
+    </message>
+    <message>
+        <source>COVERED_BRANCH is larger than BRANCH_NUMBER</source>
+        <translation>COVERED_BRANCH est plus grand que BRANCH_NUMBER</translation>
+    </message>
+    <message>
+        <source>NB_VALID and NB_INVALID add up to more than NB_TEST</source>
+        <translation>NB_VALID et NB_INVALID dépassent ensemble NB_TEST</translation>
+    </message>
+    <message>
+        <source>%1=&quot;%2&quot; is not a count</source>
+        <extracomment>%1 is the attribute, %2 its value (cut).</extracomment>
+        <translation>%1=&quot;%2&quot; n&apos;est pas un nombre</translation>
+    </message>
+    <message>
+        <source>the counts of this report add up to more than 64 bits hold</source>
+        <translation>les nombres de ce rapport dépassent ce que tiennent 64 bits</translation>
+    </message>
+    <message>
+        <source>more than %1 requirements: refused</source>
+        <extracomment>%1 is how many requirements a list may hold.</extracomment>
+        <translation>plus de %1 exigences : refusé</translation>
+    </message>
+    <message>
+        <source>%1 more warnings of this kind</source>
+        <extracomment>%1 is how many.</extracomment>
+        <translation>%1 autres avertissements de ce genre</translation>
+    </message>
+    <message>
+        <source>an element with more than %1 attributes: refused</source>
+        <extracomment>%1 is how many attributes an element may have.</extracomment>
+        <translation>un élément de plus de %1 attributs : refusé</translation>
+    </message>
 </context>
 <context>
     <name>pages</name>
@@ -705,6 +807,11 @@ Where a requirement is in a CSV list.</extracomment>
         <source>The report could not be read: %1</source>
         <extracomment>%1 says why, with the line where it applies.</extracomment>
         <translation>Le rapport n&apos;a pas pu être lu : %1</translation>
+    </message>
+    <message>
+        <source>%1 more not shown here; the report holds them all.</source>
+        <extracomment>%1 is how many comments, requirements, listings, elements, lines or modules.</extracomment>
+        <translation>%1 de plus, non montrés ici ; le rapport les contient tous.</translation>
     </message>
 </context>
 </TS>
