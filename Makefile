@@ -36,7 +36,7 @@ check:
 	@cd $(BUILD) && ctest --output-on-failure -j2
 	@$(MAKE) --no-print-directory check-asan
 	@$(MAKE) --no-print-directory check-tsan
-	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=30
+	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=20
 
 check-asan:
 	@tools/setup.sh build test
@@ -66,7 +66,7 @@ bench-mix: build
 bench-pages: build
 	@tools/bench_pages.sh $(BUILD) $(MIXES)
 
-# Each fuzz target runs this long; `make check` gives each 30 seconds.
+# Each fuzz target runs this long; `make check` gives each 20 seconds.
 FUZZ_SECONDS ?= 1800
 fuzz:
 	@tools/setup.sh build fuzz

@@ -12,9 +12,9 @@ std::optional<BaselineCampaign> load_baseline(const std::vector<std::string>& di
   baseline.directories = directories;
   std::map<std::string, std::string> directory_of;  // report label -> the directory that gave it
   for (const std::string& directory : directories) {
-    const std::optional<std::vector<std::string>> files = campaign_summaries(directory, error);
+    const std::optional<std::vector<CampaignSummary>> files = campaign_summaries(directory, error);
     if (!files) return std::nullopt;
-    for (const std::string& file : *files) {
+    for (const auto& [file, campaign_label] : *files) {
       SummaryHead head;
       std::string problem;
       const bool read = read_summary(
@@ -31,7 +31,7 @@ std::optional<BaselineCampaign> load_baseline(const std::vector<std::string>& di
       }
       // A report that could not be read then has no tests to compare.
       if (!head.error.empty()) continue;
-      const std::string label = head.label.empty() ? head.page : head.label;
+      const std::string label = !campaign_label.empty() ? campaign_label : head.label.empty() ? head.page : head.label;
       auto [place, added] = directory_of.try_emplace(label, directory);
       if (!added && place->second != directory) {
         //: %1 is the report, %2 and %3 the two directories.

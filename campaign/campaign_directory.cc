@@ -25,11 +25,12 @@ constexpr std::string_view kManifestFormat = "trepgen-html campaign 1";
 constexpr std::string_view kManifestKind = "trepgen-html campaign";
 constexpr std::uint64_t kManifestBytes = std::uint64_t{64} << 20;
 
-// Takes "format" and the strings of "summaries", nothing else.
+// Takes "format" and the entries of "summaries" ({"summary": PATH,
+// "label": NAME}), nothing else.
 class ManifestReader {
  public:
   bool saw_format = false;
-  std::vector<std::string> summaries;
+  std::vector<CampaignSummary> summaries;
   std::string message;
 
   bool null() { return true; }
@@ -40,11 +41,13 @@ class ManifestReader {
   bool binary(json::binary_t&) { return true; }
   bool string(json::string_t& value) {
     if (depth_ == 1 && key_ == "format") saw_format = value.starts_with(kManifestKind);
-    if (depth_ == 2 && in_summaries_) summaries.push_back(std::move(value));
+    if (depth_ == 3 && in_summaries_ && key_ == "summary") summaries.back().file = std::move(value);
+    if (depth_ == 3 && in_summaries_ && key_ == "label") summaries.back().label = cut_text(valid_text(value));
     return true;
   }
   bool start_object(std::size_t) {
     ++depth_;
+    if (depth_ == 3 && in_summaries_) summaries.emplace_back();
     return true;
   }
   bool end_object() {
@@ -76,8 +79,8 @@ class ManifestReader {
   std::string key_;
 };
 
-std::optional<std::vector<std::string>> read_manifest(const std::string& directory, const fs::path& file,
-                                                      std::string& error) {
+std::optional<std::vector<CampaignSummary>> read_manifest(const std::string& directory, const fs::path& file,
+                                                          std::string& error) {
   SummaryInput input(kManifestBytes);
   if (!input.open(file.string(), error)) {
     error = file.string() + ": " + error;
@@ -92,16 +95,16 @@ std::optional<std::vector<std::string>> read_manifest(const std::string& directo
     else if (!reader.message.empty() && reader.saw_format) error += ": " + reader.message;
     return std::nullopt;
   }
-  std::vector<std::string> files;
-  for (const std::string& summary : reader.summaries) {
-    if (!is_summary_path(summary)) {
+  std::vector<CampaignSummary> files;
+  for (const CampaignSummary& summary : reader.summaries) {
+    if (!is_summary_path(summary.file)) {
       //: %1 is the path as the manifest gives it (cut).
       error = file.string() + ": " +
               fill(translate("messages", "names %1, not a summary inside its directory"),
-                   {cut_text(valid_text(summary), 80)});
+                   {cut_text(valid_text(summary.file), 80)});
       return std::nullopt;
     }
-    files.push_back((fs::path(directory) / summary).string());
+    files.push_back({(fs::path(directory) / summary.file).string(), summary.label});
   }
   return files;
 }
@@ -119,12 +122,12 @@ bool is_summary_path(std::string_view path) {
   }
 }
 
-std::optional<std::vector<std::string>> campaign_summaries(const std::string& directory, std::string& error) {
+std::optional<std::vector<CampaignSummary>> campaign_summaries(const std::string& directory, std::string& error) {
   const fs::path manifest = fs::path(directory) / kManifest;
-  std::vector<std::string> files;
+  std::vector<CampaignSummary> files;
   struct stat status {};
   if (::stat(manifest.c_str(), &status) == 0) {
-    std::optional<std::vector<std::string>> listed = read_manifest(directory, manifest, error);
+    std::optional<std::vector<CampaignSummary>> listed = read_manifest(directory, manifest, error);
     if (!listed) return std::nullopt;
     files = std::move(*listed);
   } else {
@@ -133,7 +136,7 @@ std::optional<std::vector<std::string>> campaign_summaries(const std::string& di
          entry.increment(failure)) {
       const std::string name = entry->path().filename().string();
       if (name.size() > summary::kFileSuffix.size() && name.ends_with(summary::kFileSuffix)) {
-        files.push_back(entry->path().string());
+        files.push_back({entry->path().string(), {}});
       }
     }
     if (failure) {
@@ -143,7 +146,8 @@ std::optional<std::vector<std::string>> campaign_summaries(const std::string& di
   }
   // By name, whichever way they were found: a campaign merged from a
   // directory lists its reports in one order.
-  std::sort(files.begin(), files.end());
+  std::sort(files.begin(), files.end(),
+            [](const CampaignSummary& a, const CampaignSummary& b) { return a.file < b.file; });
   if (files.empty()) {
     error = directory + ": " + translate("messages", "no summary (*.summary.json) in this directory");
     return std::nullopt;
@@ -151,14 +155,16 @@ std::optional<std::vector<std::string>> campaign_summaries(const std::string& di
   return files;
 }
 
-bool write_manifest(const std::string& directory, const std::vector<std::string>& summaries) {
+bool write_manifest(const std::string& directory, const std::vector<CampaignSummary>& summaries) {
   std::string text = "{\n\"format\": " + json_string(kManifestFormat) + ",\n\"summaries\": [";
   bool first = true;
-  for (const std::string& summary : summaries) {
-    if (!is_summary_path(summary)) continue;
-    text += first ? "\n  " : ",\n  ";
+  for (const CampaignSummary& summary : summaries) {
+    if (!is_summary_path(summary.file)) continue;
+    text += first ? "\n  {\"summary\": " : ",\n  {\"summary\": ";
     first = false;
-    text += json_string(summary);
+    text += json_string(summary.file);
+    if (!summary.label.empty()) text += ", \"label\": " + json_string(summary.label);
+    text += '}';
   }
   text += first ? "]\n}\n" : "\n]\n}\n";
   OutputFile file(fs::path(directory) / kManifest);

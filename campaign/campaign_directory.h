@@ -22,17 +22,26 @@ inline constexpr std::string_view kCampaignFiles[] = {"index.html", "testreq_rep
                                                      "requirements.json", "changes.csv", kManifest};
 inline constexpr std::string_view kCampaignPages = "index.pages";
 
-// The summaries of `directory`, each as `directory`/PATH, by name. Nothing, with `error` naming
-// the directory, when it cannot be read, its manifest is not one or names
-// something else than a summary inside it, or it holds no summary at all.
-std::optional<std::vector<std::string>> campaign_summaries(const std::string& directory, std::string& error);
+// A summary of a campaign, and the name its report goes by there when that
+// is not the summary's own label: two parts of a campaign merged may hold
+// reports of one name, told apart by their part ("part2/campaign").
+struct CampaignSummary {
+  std::string file;
+  std::string label;  // empty: the summary's own
+};
+
+// The summaries of `directory`, each file as `directory`/PATH, by name.
+// Nothing, with `error` naming the directory, when it cannot be read, its
+// manifest is not one or names something else than a summary inside it, or
+// it holds no summary at all.
+std::optional<std::vector<CampaignSummary>> campaign_summaries(const std::string& directory, std::string& error);
 
 // A path inside a campaign directory that names a summary: plain names,
 // none of them "." or "..", the last ending in .summary.json.
 bool is_summary_path(std::string_view path);
 
-// Writes `directory`/campaign.json naming `summaries`, paths relative to
+// Writes `directory`/campaign.json naming `summaries`, files relative to
 // the directory (checked with is_summary_path). False after a message.
-bool write_manifest(const std::string& directory, const std::vector<std::string>& summaries);
+bool write_manifest(const std::string& directory, const std::vector<CampaignSummary>& summaries);
 
 }  // namespace html

@@ -150,7 +150,7 @@ bool IndexWriter::add_totals(const SummaryHead& head) {
   return true;
 }
 
-bool IndexWriter::add_summary(const std::string& file, const std::string& to_pages) {
+bool IndexWriter::add_summary(const std::string& file, const std::string& to_pages, const std::string& label) {
   SummaryHead head;
   std::string error;
   std::vector<SummaryRequirement> requirements;
@@ -160,6 +160,7 @@ bool IndexWriter::add_summary(const std::string& file, const std::string& to_pag
     ok = false;
     error = translate("messages", "its counts and those of the reports before it add up to more than 64 bits hold");
   }
+  if (ok && !label.empty()) head.label = label;
   if (!ok) {
     say(file + ": " + error);
     head = SummaryHead{};

@@ -28,7 +28,8 @@ class IndexWriter {
   // The summary FILE, whose pages lie in the directory `to_pages` leads to
   // from the index ("" for the same directory, or ending with '/').
   // False after a message when it cannot be read; the index then names it.
-  bool add_summary(const std::string& file, const std::string& to_pages);
+  // `label` names the report in place of the summary's own, when given.
+  bool add_summary(const std::string& file, const std::string& to_pages, const std::string& label = {});
   // Told of every summary and requirement as they are read: the
   // campaign's requirement coverage and its changes.
   void set_view(CampaignView* view) { view_ = view; }

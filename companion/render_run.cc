@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -14,6 +15,7 @@
 #include "campaign/campaign_directory.h"
 #include "campaign/campaign_view.h"
 #include "campaign/index_writer.h"
+#include "campaign/summary_reader.h"
 #include "companion/output_plan.h"
 #include "pages/junit_writer.h"
 #include "pages/report_fanout.h"
@@ -127,7 +129,7 @@ std::optional<CampaignInputs> campaign_inputs(const Options& options) {
 // index itself, the manifest, then the gate. Status 1 (a report or a file
 // failed) comes before status 3 (a gated list is not empty).
 int finish_index(IndexWriter& index, CampaignView& view, const Options& options, const CampaignInputs& inputs,
-                 const std::vector<std::string>& summaries, bool all_ok) {
+                 const std::vector<CampaignSummary>& summaries, bool all_ok) {
   if (!view.finish(options.output_dir)) all_ok = false;
   index.set_preamble(view.nav_links(), view.sections());
   if (!index.write()) all_ok = false;
@@ -145,13 +147,40 @@ void plan_campaign_files(const Options& options, OutputPlan& plan) {
 }
 
 // A summary that a --merge reads: where it is, where the index finds the
-// pages beside it, and its path in the merged campaign's manifest.
+// pages beside it, its path in the merged campaign's manifest, and its
+// report's name there when its own is another report's too.
 struct MergedSummary {
   std::string file;
   std::string to_pages;
   std::string in_campaign;
+  std::string label;
+  std::string part;  // the directory merged, by its name
   bool copied = false;
 };
+
+// Reports of one name in two parts are told apart by their parts: the
+// index, and a later comparison, must not take one for the other.
+void name_namesakes(std::vector<MergedSummary>& merged) {
+  std::map<std::string, std::vector<MergedSummary*>> by_label;
+  std::map<const MergedSummary*, std::string> own;
+  for (MergedSummary& summary : merged) {
+    SummaryHead head;
+    std::string error;
+    if (read_summary(summary.file, head, [](const SummaryRequirement&) {}, error)) {
+      own[&summary] = head.label.empty() ? head.page : head.label;
+    }
+    if (summary.label.empty()) summary.label = own[&summary];
+    if (!summary.label.empty()) by_label[summary.label].push_back(&summary);
+  }
+  for (auto& [label, namesakes] : by_label) {
+    if (namesakes.size() < 2) continue;
+    for (MergedSummary* summary : namesakes) summary->label = summary->part + "/" + label;
+  }
+  // A report that goes by its summary's own label needs no name of its own.
+  for (MergedSummary& summary : merged) {
+    if (summary.label == own[&summary]) summary.label.clear();
+  }
+}
 
 int merge_run(const Options& options, const fs::path& sheets) {
   std::optional<CampaignInputs> inputs = campaign_inputs(options);
@@ -165,13 +194,16 @@ int merge_run(const Options& options, const fs::path& sheets) {
   for (std::size_t number = 0; number < options.reports.size(); ++number) {
     const std::string& directory = options.reports[number];
     std::string problem;
-    const std::optional<std::vector<std::string>> summaries = campaign_summaries(directory, problem);
+    const std::optional<std::vector<CampaignSummary>> summaries = campaign_summaries(directory, problem);
     if (!summaries) {
       say(problem);
       return 2;
     }
-    for (const std::string& file : *summaries) {
-      MergedSummary summary{file, {}, {}, false};
+    const std::string part = fs::path(directory).lexically_normal().filename().empty()
+                                 ? fs::path(directory).lexically_normal().parent_path().filename().string()
+                                 : fs::path(directory).lexically_normal().filename().string();
+    for (const auto& [file, label] : *summaries) {
+      MergedSummary summary{file, {}, {}, label, part, false};
       const fs::path folder = fs::weakly_canonical(fs::absolute(fs::path(file).parent_path()), error);
       std::string to_pages = fs::proximate(folder, out, error).generic_string();
       summary.to_pages = to_pages == "." ? std::string() : uri_escaped_path(to_pages) + "/";
@@ -189,6 +221,7 @@ int merge_run(const Options& options, const fs::path& sheets) {
       read_files.push_back(file);
     }
   }
+  name_namesakes(merged);
   OutputPlan plan;
   plan_campaign_files(options, plan);
   for (const MergedSummary& summary : merged) {
@@ -201,9 +234,13 @@ int merge_run(const Options& options, const fs::path& sheets) {
   if (!index.open()) return 1;
   CampaignView view(inputs->list ? &*inputs->list : nullptr, inputs->baseline ? &*inputs->baseline : nullptr);
   index.set_view(&view);
-  std::vector<std::string> manifest;
+  std::vector<CampaignSummary> manifest;
   for (const MergedSummary& summary : merged) {
-    if (!index.add_summary(summary.file, summary.to_pages)) all_ok = false;
+    if (!index.add_summary(summary.file, summary.to_pages, summary.label)) {
+      // A summary that cannot be used is no part of the merged campaign.
+      all_ok = false;
+      continue;
+    }
     if (summary.copied) {
       const fs::path copy = out / summary.in_campaign;
       bool placed = true;
@@ -216,7 +253,7 @@ int merge_run(const Options& options, const fs::path& sheets) {
         continue;
       }
     }
-    manifest.push_back(summary.in_campaign);
+    manifest.push_back({summary.in_campaign, summary.label});
   }
   return finish_index(index, view, options, *inputs, manifest, all_ok);
 }
@@ -263,7 +300,7 @@ int render_run(const Options& options) {
   CampaignView view(inputs->list ? &*inputs->list : nullptr, inputs->baseline ? &*inputs->baseline : nullptr);
   index.set_view(&view);
 
-  std::vector<std::string> manifest;
+  std::vector<CampaignSummary> manifest;
   Progress progress(options.reports.size());
   for (std::size_t at = 0; at < options.reports.size(); ++at) {
     const std::string& report = options.reports[at];
@@ -306,7 +343,7 @@ int render_run(const Options& options) {
         remove_stale_pages(fs::path(options.output_dir) / (stem_of(page) + ".pages"), {});
         SummaryWriter::write_unreadable(summary_file, identity, reason);
         index.add_summary(summary_file, "");
-        manifest.push_back(summary_name(page));
+        manifest.push_back({summary_name(page), {}});
       }
       continue;
     }
@@ -316,7 +353,7 @@ int render_run(const Options& options) {
         all_ok = false;
       }
       if (!index.add_summary(summary_file, "")) all_ok = false;
-      manifest.push_back(summary_name(page));
+      manifest.push_back({summary_name(page), {}});
     }
   }
 

@@ -8,8 +8,9 @@
 //  - csv_field and json_string, of every field and of the raw bytes: valid
 //    UTF-8, one CSV field and one JSON string, plain text kept as it is;
 //  - the list: ids, keys, titles, places and warnings in valid UTF-8, ids
-//    trimmed and not empty, keys unique and those of their ids; refused,
-//    with a message in UTF-8, whenever the records are.
+//    and titles plain text, ids trimmed and not empty, keys unique and
+//    those of their ids; refused, with a message in UTF-8, whenever the
+//    records are.
 //
 // Input: the list's bytes.
 #include <QtGlobal>
@@ -139,6 +140,9 @@ void check_list(const std::string& file, bool records_read) {
   for (const html::ListedRequirement& requirement : list->requirements) {
     for (const std::string* text : {&requirement.id, &requirement.key, &requirement.title, &requirement.where})
       fuzz::check_utf8(what, *text);
+    // Lists come from anyone: what reaches the index is plain text.
+    if (!fuzz::plain_text(requirement.id) || !fuzz::plain_text(requirement.title))
+      fuzz::fail(what, "the id or title of " + requirement.id + " is not plain text");
     const std::string_view id = requirement.id;
     if (id.empty() || id.front() == ' ' || id.front() == '\t' || id.back() == ' ' || id.back() == '\t')
       fuzz::fail(what, "the id \"" + requirement.id + "\" is empty or not trimmed");

@@ -119,6 +119,21 @@ inline bool plain_text(std::string_view text) {
   return true;
 }
 
+// Valid UTF-8 `text` as the companion makes text from outside fit for its
+// outputs: each of the characters above made U+FFFD.
+inline std::string made_plain(std::string_view text) {
+  std::string out;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t start = at;
+    if (forbidden_in_page(next_code_point(text, at))) {
+      out += "\xEF\xBF\xBD";
+    } else {
+      out.append(text.substr(start, at - start));
+    }
+  }
+  return out;
+}
+
 // Text that a page shows: valid UTF-8 and none of the characters above.
 inline void check_page_text(std::string_view what, std::string_view bytes) {
   check_utf8(what, bytes);

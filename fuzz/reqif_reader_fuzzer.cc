@@ -8,8 +8,8 @@
 //    unidentified objects and definition names are valid UTF-8;
 //  - the archive's list is what the document gives: refused exactly when
 //    the document is refused or has no object with an identifier, else its
-//    objects in order, each key once, keys those of their ids; messages and
-//    warnings in UTF-8.
+//    objects in order, ids and titles made plain text (web/valid_text.h),
+//    each key once, keys those of their ids; messages and warnings in UTF-8.
 //
 // Input: the document's bytes.
 #include <libxml/parser.h>
@@ -23,6 +23,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <tuple>
 
 #include "fuzz_files.h"
 #include "output_checks.h"
@@ -106,16 +107,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   if (!document) fuzz::fail(from, "read a document that parse_reqif refuses");
-  // The document's objects, the first of each key kept.
+  // The document's objects, their texts made plain, the first of each key
+  // kept.
   std::set<std::string> keys;
   std::size_t next = 0;
   for (const html::ReqifObject& object : document->objects) {
-    const std::string key = html::normalize_requirement_name(object.id);
+    const std::string id = fuzz::made_plain(object.id);
+    const std::string title = fuzz::made_plain(object.title);
+    const std::string key = html::normalize_requirement_name(id);
     if (!keys.insert(key).second) continue;
     if (next == list->requirements.size()) fuzz::fail(from, "the object " + object.id + " left out");
     const html::ListedRequirement& listed = list->requirements[next++];
-    if (listed.id != object.id || listed.key != key || listed.title != object.title || listed.where != object.where)
-      fuzz::fail(from, "the object " + object.id + " listed as " + listed.id);
+    for (auto [field, in_list, in_document] : {std::tuple{"id", &listed.id, &id},
+                                                {"key", &listed.key, &key},
+                                                {"title", &listed.title, &title},
+                                                {"place", &listed.where, &object.where}}) {
+      if (*in_list != *in_document)
+        fuzz::fail(from, "the object " + object.id + " listed with the " + field + " \"" + *in_list + "\" for \"" +
+                             *in_document + "\"");
+    }
     fuzz::check_utf8(from + " key", listed.key);
   }
   if (next != list->requirements.size()) fuzz::fail(from, "more requirements than the document has objects");

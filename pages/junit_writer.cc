@@ -49,23 +49,28 @@ void append_junit_text(std::string& out, std::string_view text, bool attribute) 
 
 void append_attribute(std::string& out, std::string_view text) { append_junit_text(out, text, true); }
 
+std::string shown_name(std::string_view name) {
+  return name.size() > kShownNameBytes ? cut_text(name) : std::string(name);
+}
+
 // "NAME (service / test / element, STATUS)", or "(run, STATUS)".
 void append_holder_text(std::string& out, const Holder& holder, const Requirement& requirement, bool attribute) {
   auto append = [&](std::string_view text) { append_junit_text(out, text, attribute); };
-  append(requirement.name);
+  append(shown_name(requirement.name));
   out += " (";
   if (holder.level == Level::kRun) {
     //: A requirement's holder when the run itself names it.
     append(translate("junit", "run"));
   } else {
-    append(holder.service);
+    // Names a suite repeats for every requirement are cut.
+    append(shown_name(holder.service));
     if (holder.level != Level::kService) {
       out += " / ";
-      append(holder.test);
+      append(shown_name(holder.test));
     }
     if (holder.level == Level::kElement) {
       out += " / ";
-      append(holder.element);
+      append(shown_name(holder.element));
     }
   }
   out += ", ";

@@ -5,11 +5,16 @@
 
 #include "pages/summary_format.h"
 #include "web/csv_json.h"
+#include "web/markup.h"
 #include "web/output_file.h"
+#include "web/valid_text.h"
 
 namespace html {
 
-void append_json_string(std::string& out, std::string_view text) { out += json_string(text); }
+// A text of the report, cut where no reader of summaries takes it whole.
+void append_json_string(std::string& out, std::string_view text) {
+  out += json_string(text.size() > kShownTextBytes ? cut_text(text, kShownTextBytes) : text);
+}
 
 namespace {
 

@@ -87,8 +87,15 @@ push / push_full|stack.c|2/3|66.7%|
 SRS_STACK_013|KO|push / push_full / overflow|
 LINES
 
-# 1. The example page opened from disk.
+# 1. The example page opened from disk: under its own content policy it
+# looks as it does without one (the policy lets its style sheet in).
 screenshot example_1280 1280 1000 "file://$work/pages/stack.expected.html"
+sed 's/<meta http-equiv="Content-Security-Policy"[^>]*>//' "$work/pages/stack.expected.html" \
+  >"$work/pages/no_policy.html"
+screenshot example_no_policy 1280 1000 "file://$work/pages/no_policy.html"
+cmp -s "$out_dir/example_1280.png" "$out_dir/example_no_policy.png" ||
+  fail "the page from disk looks otherwise under its content policy"
+rm -f "$work/pages/no_policy.html"
 screenshot example_480 480 1400 "file://$work/pages/stack.expected.html"
 dom example "file://$work/pages/stack.expected.html"
 expect_lines "$work/example.txt" <"$work/example.expected" || status=1

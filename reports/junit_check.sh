@@ -114,4 +114,41 @@ grep -Fxq 'system-out stack.expected.push push_full: ["SRS_STACK_012 (push / pus
 grep -q '^failure campaign\.svc_[a-z_0-9]* t_[a-z_0-9]*: failed elements: ' "$work/read.txt" ||
   fail "no failure with failed elements in the generated run"
 
+# A campaign shaped like a fan-out of twelve runs, whose services hold one
+# test name several times (ROD runs do): both consumers count what the
+# pages count, test for test, failure for failure.
+mkdir -p "$work/twelve"
+python3 - "$work/twelve" <<'PY'
+import random, sys
+random.seed(12)
+for run in range(1, 13):
+    with open("%s/mod_%02d.req.xml" % (sys.argv[1], run), "w") as out:
+        out.write('<?xml version="1.0" encoding="utf-8"?>\n<RUN STATUS="KO">\n')
+        out.write('\t<REPORT_INFO REPORT_NAME="mod_%02d">\n\t</REPORT_INFO>\n' % run)
+        for service in range(random.randint(15, 25)):
+            tests = random.randint(20, 60)
+            verdicts = ["KO" if random.random() < 0.08 else "OK" for _ in range(tests)]
+            out.write('\t<SERVICE NAME="svc_%d" TYPE="unit" STATUS="%s" NB_VALID="%d" NB_INVALID="%d" NB_TEST="%d" >\n'
+                      % (service, "KO" if "KO" in verdicts else "OK", verdicts.count("OK"), verdicts.count("KO"),
+                         tests))
+            for test, verdict in enumerate(verdicts):
+                # Names that come again in the service, as retried cases do.
+                out.write('\t\t<TEST NAME="case_%d" STATUS="%s" >\n\t\t</TEST>\n' % (test % 7, verdict))
+            out.write("\t</SERVICE>\n")
+        out.write("</RUN>\n")
+PY
+"$build/trepgen-html" -o "$work/twelve/pages" --junit "$work/twelve/junit.xml" "$work"/twelve/mod_*.req.xml
+page_tests=$(grep -o '<dt>Tests</dt><dd>[0-9]*' "$work/twelve/pages/index.html" | grep -o '[0-9]*$')
+page_failed=$(grep -o '<dt>Failed</dt><dd>[0-9]*' "$work/twelve/pages/index.html" | grep -o '[0-9]*$')
+node "$source_dir/reports/junit_read.mjs" "$consumer" "$work/twelve/junit.xml" >"$work/twelve/read.txt"
+grep -Eq "^read suites=[0-9]+ testcases=$page_tests failures=$page_failed " "$work/twelve/read.txt" ||
+  fail "junit2json counts otherwise than the pages ($page_tests tests, $page_failed failed): $(grep '^read' "$work/twelve/read.txt")"
+"$viewer" -r "$work/twelve/junit.xml" -c -n -C false -o "$work/twelve/viewer.html" >"$work/twelve/viewer.txt" 2>&1 ||
+  fail "xunit-viewer could not read the twelve runs"
+viewer_passed=$(grep -Eo '[0-9]+ passed' "$work/twelve/viewer.txt" | tail -1 | grep -o '^[0-9]*')
+viewer_failed=$(grep -Eo '[0-9]+ failures?' "$work/twelve/viewer.txt" | tail -1 | grep -o '^[0-9]*')
+echo "twelve runs: pages $page_tests tests, $page_failed failed; xunit-viewer ${viewer_passed:-?} passed, ${viewer_failed:-?} failed"
+[[ $((viewer_passed + viewer_failed)) -eq $page_tests && $viewer_failed -eq $page_failed ]] ||
+  fail "xunit-viewer counts otherwise than the pages"
+
 exit $status

@@ -10,7 +10,8 @@
 #     well-formed, its page says so and nothing half-written is left, while
 #     the other reports of the run are rendered;
 #  3. pages rendered into two directories and merged with --merge: one index
-#     whose rows and links reach the pages of both, with the totals of all.
+#     whose rows and links reach the pages of both, with the totals of all;
+#     the two reports named stack, one in each, told apart by their parts.
 # Usage: large_pages_check.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -117,8 +118,9 @@ big_tests=$(python3 -c "import json,sys; print(json.load(open(sys.argv[1]))['tes
 expect_lines "$work/merged.txt" <<LINES || status=1
 Reports|3|
 Tests|$((8 + big_tests))|
-stack ../one/stack.expected.html|KO|4|2|2|50%|
-SRS_STACK_013|KO|stack: 1 covering, 1 failing|
+one/stack stack|KO|4|2|2|50%|
+two/stack stack|KO|4|3|1|75%|
+SRS_STACK_013|KO|one/stack: 1 covering, 1 failing|
 LINES
 grep -q 'href="../two/sample.html#r-REQ_PUSH_1"' "$work/ci/all/index.html" || fail "the merged index does not link into the second directory"
 grep -q 'href="../two/big.pages/requirements-1.html#r-' "$work/ci/all/index.html" ||

@@ -24,8 +24,10 @@ groups=("$@")
 build_packages=(cmake ninja-build g++ make pkg-config qt6-base-dev qt6-l10n-tools
                 libxml2-dev libzip-dev libgtest-dev nlohmann-json3-dev)
 package_packages=(dpkg-dev file fakeroot)
+# linkchecker: the link check follows every link of a campaign's pages and
+# checks their anchors in local files, as a well-kept checker does.
 test_packages=(locales libxml2-utils xsltproc valgrind time
-               chromium fonts-dejavu-core man-db groff-base python3 lintian
+               chromium fonts-dejavu-core man-db groff-base python3 lintian linkchecker
                "${package_packages[@]}")
 fuzz_packages=(clang libclang-rt-14-dev)
 chroot_packages=(debootstrap "${package_packages[@]}")

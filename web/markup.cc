@@ -10,27 +10,56 @@
 
 namespace html {
 
+namespace {
+
+// The length of the character at `at` when a page must not hold it (C0 and
+// C1 controls but tab and line ends, DEL, noncharacters: XML takes most of
+// them, HTML does not), else 0. `text` is UTF-8, as reports and the valid
+// texts of other inputs are; a sequence cut short is left alone.
+std::size_t unfit_for_html(std::string_view text, std::size_t at) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(at);
+  if (lead < 0x80) return lead < 0x20 ? (lead == '\t' || lead == '\n' || lead == '\r' ? 0 : 1) : lead == 0x7F;
+  if (lead == 0xC2) return at + 1 < text.size() && byte(at + 1) <= 0x9F ? 2 : 0;
+  if (lead == 0xEF && at + 2 < text.size()) {
+    const unsigned char second = byte(at + 1), third = byte(at + 2);
+    if (second == 0xB7 && third >= 0x90 && third <= 0xAF) return 3;  // U+FDD0..U+FDEF
+    if (second == 0xBF && third >= 0xBE) return 3;                    // U+FFFE, U+FFFF
+    return 0;
+  }
+  if (lead >= 0xF0 && lead <= 0xF4 && at + 3 < text.size()) {
+    // U+1FFFE, U+1FFFF ... U+10FFFF: the plane's last two.
+    if ((byte(at + 1) & 0x0F) == 0x0F && byte(at + 2) == 0xBF && byte(at + 3) >= 0xBE) return 4;
+  }
+  return 0;
+}
+
+}  // namespace
+
 void append_escaped(std::string& out, std::string_view text) {
   std::size_t run = 0;
   for (std::size_t at = 0; at < text.size(); ++at) {
     const char* replacement;
+    std::size_t length = 1;
     switch (text[at]) {
       case '&': replacement = "&amp;"; break;
       case '<': replacement = "&lt;"; break;
       case '>': replacement = "&gt;"; break;
       case '"': replacement = "&quot;"; break;
-      default:
-        // Callers give valid text; no control character reaches a page
-        // whatever they give.
-        if (static_cast<unsigned char>(text[at]) >= 0x20 || text[at] == '\t' || text[at] == '\n' ||
-            text[at] == '\r') {
-          continue;
-        }
+      default: {
+        // Plain ASCII goes as it is; what is left is looked at, so that no
+        // character HTML refuses reaches a page, whatever a report holds.
+        const auto c = static_cast<unsigned char>(text[at]);
+        if (c >= 0x20 && c < 0x7F) continue;
+        length = unfit_for_html(text, at);
+        if (length == 0) continue;
         replacement = "\xEF\xBF\xBD";
         break;
+      }
     }
     out.append(text.substr(run, at - run));
     out.append(replacement);
+    at += length - 1;
     run = at + 1;
   }
   out.append(text.substr(run));

@@ -37,6 +37,23 @@ TEST(MarkupTest, TextIsEscapedAndIdsHoldNoWhiteSpace) {
   std::string out;
   html::append_escaped(out, "a<b> & \"c\" d'");
   EXPECT_EQ(out, "a&lt;b&gt; &amp; &quot;c&quot; d'");
+  // Characters XML takes and HTML does not become U+FFFD; the rest stays.
+  const std::string fffd = "\xEF\xBF\xBD";
+  struct Text {
+    std::string text, page;
+  } texts[] = {
+      {"tab\tline\ncr\r", "tab\tline\ncr\r"},
+      {"del\x7F c1\xC2\x85 nbsp\xC2\xA0", "del" + fffd + " c1" + fffd + " nbsp\xC2\xA0"},
+      {"\xEF\xB7\x90\xEF\xBF\xBE\xEF\xBF\xBD\xEF\xBF\xBC", fffd + fffd + fffd + "\xEF\xBF\xBC"},
+      {"\xF0\x9F\xBF\xBE \xF4\x8F\xBF\xBF \xF0\x9F\x98\x80", fffd + " " + fffd + " \xF0\x9F\x98\x80"},
+      {"\xE6\xBC\xA2\xE5\xAD\x97", "\xE6\xBC\xA2\xE5\xAD\x97"},
+  };
+  for (const Text& t : texts) {
+    out.clear();
+    html::append_escaped(out, t.text);
+    EXPECT_EQ(out, t.page) << t.text;
+  }
+  out.clear();
   out.clear();
   // An anchor is the same text in the id and in the link: nothing in it to
   // escape, and names that differ give anchors that differ.
