@@ -37,32 +37,33 @@ void compare_tests(const std::string& report, const std::vector<TestOutcome>& be
   for (const TestOutcome& outcome : after) {
     const auto found = earlier.find(test_key(outcome, seen));
     if (found == earlier.end()) {
-      sink({ChangeKind::Added, report, outcome.service, outcome.test, "", word(outcome.passed)});
+      sink({ChangeKind::Added, report, outcome.service, outcome.test, "", word(outcome.passed), "", outcome.link});
       continue;
     }
     matched[found->second] = true;
     const TestOutcome& old = before[found->second];
     if (old.passed && !outcome.passed) {
-      sink({ChangeKind::NewlyFailing, report, outcome.service, outcome.test, "OK", "KO"});
+      sink({ChangeKind::NewlyFailing, report, outcome.service, outcome.test, "OK", "KO", old.link, outcome.link});
     } else if (!old.passed && outcome.passed) {
-      sink({ChangeKind::Fixed, report, outcome.service, outcome.test, "KO", "OK"});
+      sink({ChangeKind::Fixed, report, outcome.service, outcome.test, "KO", "OK", old.link, outcome.link});
     }
   }
   for (std::size_t index = 0; index < before.size(); ++index) {
     if (!matched[index]) {
-      sink({ChangeKind::Removed, report, before[index].service, before[index].test, word(before[index].passed), ""});
+      sink({ChangeKind::Removed, report, before[index].service, before[index].test, word(before[index].passed), "",
+            before[index].link, ""});
     }
   }
 }
 
 void report_only_in(const std::string& report, bool in_new_campaign, const ChangeSink& sink) {
-  sink({in_new_campaign ? ChangeKind::Added : ChangeKind::Removed, report, "", "", "", ""});
+  sink({in_new_campaign ? ChangeKind::Added : ChangeKind::Removed, report, "", "", "", "", "", ""});
 }
 
 void compare_requirement(const std::string& requirement, std::string_view before, std::string_view after,
                          const ChangeSink& sink) {
   if (before == after) return;
-  sink({ChangeKind::Requirement, "", "", requirement, std::string(before), std::string(after)});
+  sink({ChangeKind::Requirement, "", "", requirement, std::string(before), std::string(after), "", ""});
 }
 
 std::string changes_csv_header() { return "kind,report,service,test_or_requirement,old_status,new_status\r\n"; }

@@ -27,12 +27,16 @@ struct Change {
   std::string item;     // the test or the requirement; empty for a whole report
   std::string before;   // "OK", "KO", a requirement status, or empty
   std::string after;
+  // The test's entry in either campaign, relative to the directory of its
+  // summary; empty when not known.
+  std::string link_before, link_after;
 };
 
 struct TestOutcome {
   std::string service;
   std::string test;
   bool passed = true;
+  std::string link;  // its entry, relative to its summary's directory
 };
 
 using ChangeSink = std::function<void(const Change&)>;

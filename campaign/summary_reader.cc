@@ -1,11 +1,14 @@
 #include "campaign/summary_reader.h"
 
+#include <algorithm>
+#include <iterator>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "campaign/json_place.h"
 #include "campaign/summary_input.h"
 #include "pages/summary_format.h"
 #include "web/messages.h"
@@ -16,7 +19,7 @@ namespace {
 
 using json = nlohmann::json;
 
-// Keeps the fields it knows, at the depth it expects them, and ends the
+// Keeps the fields it knows, at the place it expects them, and ends the
 // parse where the lists of tests begin.
 class Reader {
  public:
@@ -25,12 +28,19 @@ class Reader {
   bool reached_tests = false;
   bool saw_format = false;
   std::vector<SummaryRequirement> requirements;
-  std::string message;      // the parser's
-  std::string bad_number;   // the field whose value is no count
+  std::string message;     // the parser's
+  std::string bad_number;  // the field whose value is no count
+  bool bad_place = false;  // a service or test number out of range
   bool has_tests_found = false;
 
-  bool null() { return true; }
-  bool boolean(bool) { return true; }
+  bool null() {
+    place_.value_index();
+    return true;
+  }
+  bool boolean(bool) {
+    place_.value_index();
+    return true;
+  }
   bool number_integer(json::number_integer_t value) { return number(value >= 0 ? value : -1); }
   bool number_unsigned(json::number_unsigned_t value) {
     return number(value <= static_cast<json::number_unsigned_t>(std::numeric_limits<std::int64_t>::max())
@@ -38,48 +48,68 @@ class Reader {
                       : -1);
   }
   bool number_float(json::number_float_t, const json::string_t&) { return number(-1); }
-  bool binary(json::binary_t&) { return true; }
+  bool binary(json::binary_t&) {
+    place_.value_index();
+    return true;
+  }
   bool string(json::string_t& value) {
-    if (depth_ == 1) {
-      if (key_ == summary::kFormat) saw_format = value.starts_with(summary::kFormatKind);
-      else if (key_ == summary::kReport) head_.report = cut_text(valid_text(value));
-      else if (key_ == summary::kLabel) head_.label = cut_text(valid_text(value));
-      else if (key_ == summary::kPage) head_.page = std::move(value);
-      else if (key_ == summary::kName) head_.name = cut_text(valid_text(value));
-      else if (key_ == summary::kStatus) head_.status = valid_text(value);
-      else if (key_ == summary::kError) head_.error = valid_text(value);
+    const std::size_t index = place_.value_index();
+    const std::size_t depth = place_.depth();
+    if (depth == 1) {
+      const std::string& key = place_.member();
+      if (key == summary::kFormat) saw_format = value.starts_with(summary::kFormatKind);
+      else if (key == summary::kReport) head_.report = cut_text(valid_text(value));
+      else if (key == summary::kLabel) head_.label = cut_text(valid_text(value));
+      else if (key == summary::kPage) head_.page = std::move(value);
+      else if (key == summary::kName) head_.name = cut_text(valid_text(value));
+      else if (key == summary::kStatus) head_.status = valid_text(value);
+      else if (key == summary::kError) head_.error = valid_text(value);
     } else if (in_requirement()) {
-      if (key_ == summary::kName) requirements.back().name = valid_text(value);
-      else if (key_ == summary::kStatus) requirements.back().ko = value != "OK";
-      else if (key_ == summary::kPage) requirements.back().page = std::move(value);
+      const std::string& key = place_.member();
+      if (key == summary::kName) requirements.back().name = valid_text(value);
+      else if (key == summary::kStatus) requirements.back().ko = value != "OK";
+      else if (key == summary::kPage) requirements.back().page = std::move(value);
+    } else if (in_first_failing()) {
+      TestPlace& test = requirements.back().first_failing.back();
+      if (index == 2) test.service_name = cut_text(valid_text(value));
+      else if (index == 3) test.test_name = cut_text(valid_text(value));
+    } else if (depth == 3 && place_.named(1, summary::kServicePages) && index == 1) {
+      head_.service_pages.back().second = std::move(value);
+    } else if (depth == 2 && place_.named(1, summary::kRunRequirements)) {
+      head_.run_requirements.push_back(valid_text(value));
+    } else if (depth == 4 && place_.named(1, summary::kServiceRequirements)) {
+      head_.service_requirements.back().second.push_back(valid_text(value));
     }
     return true;
   }
   bool start_object(std::size_t) {
-    ++depth_;
+    place_.open(false);
     if (in_requirement()) requirements.emplace_back();
     return true;
   }
   bool end_object() {
-    --depth_;
+    place_.close();
     return true;
   }
   bool start_array(std::size_t) {
-    ++depth_;
-    if (depth_ == 2) array_ = key_;
+    place_.open(true);
+    if (in_first_failing()) requirements.back().first_failing.emplace_back();
+    if (place_.depth() == 3 && place_.named(1, summary::kServicePages)) head_.service_pages.emplace_back();
+    if (place_.depth() == 3 && place_.named(1, summary::kServiceRequirements)) {
+      head_.service_requirements.emplace_back();
+    }
     return true;
   }
   bool end_array() {
-    --depth_;
-    if (depth_ == 1) array_.clear();
+    place_.close();
     return true;
   }
   bool key(json::string_t& value) {
-    key_ = std::move(value);
-    if (depth_ == 1 && key_ == summary::kFailedTests) {
+    if (place_.depth() == 1 && value == summary::kFailedTests) {
       reached_tests = true;
       return false;
     }
+    place_.key(std::move(value));
     return true;
   }
   bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& problem) {
@@ -88,31 +118,53 @@ class Reader {
   }
 
  private:
-  bool in_requirement() const { return depth_ == 3 && array_ == summary::kRequirements; }
+  bool in_requirement() const {
+    return place_.depth() == 3 && place_.named(1, summary::kRequirements) && !place_.container(2).array;
+  }
+  // An entry of a requirement's first failing tests: [service, test, names].
+  bool in_first_failing() const {
+    return place_.depth() == 5 && place_.named(1, summary::kRequirements) && place_.named(3, summary::kFirstFailing);
+  }
 
   // A count, or -1 for a value that is none.
   bool number(std::int64_t value) {
+    const std::size_t index = place_.value_index();
+    const std::size_t depth = place_.depth();
     std::int64_t* field = nullptr;
-    if (depth_ == 1) {
-      if (key_ == summary::kTests) field = &head_.tests;
-      else if (key_ == summary::kPassed) field = &head_.passed;
-      else if (key_ == summary::kFailed) field = &head_.failed;
-      else if (key_ == summary::kTestsFound) field = &head_.tests_found;
-      else if (key_ == summary::kFailedFound) field = &head_.failed_found;
+    std::uint32_t* number = nullptr;
+    if (depth == 1) {
+      const std::string& key = place_.member();
+      if (key == summary::kTests) field = &head_.tests;
+      else if (key == summary::kPassed) field = &head_.passed;
+      else if (key == summary::kFailed) field = &head_.failed;
+      else if (key == summary::kTestsFound) field = &head_.tests_found;
+      else if (key == summary::kFailedFound) field = &head_.failed_found;
     } else if (in_requirement()) {
-      if (key_ == summary::kCovering) field = &requirements.back().covering;
-      else if (key_ == summary::kFailing) field = &requirements.back().failing;
+      const std::string& key = place_.member();
+      if (key == summary::kCovering) field = &requirements.back().covering;
+      else if (key == summary::kFailing) field = &requirements.back().failing;
+    } else if (in_first_failing() && index < 2) {
+      TestPlace& test = requirements.back().first_failing.back();
+      number = index == 0 ? &test.service : &test.test;
+    } else if (depth == 3 && place_.named(1, summary::kServicePages) && index == 0) {
+      number = &head_.service_pages.back().first;
+    } else if (depth == 3 && place_.named(1, summary::kServiceRequirements) && index == 0) {
+      number = &head_.service_requirements.back().first;
+    }
+    if (number != nullptr) {
+      if (value < 0 || value > std::numeric_limits<std::uint32_t>::max()) bad_place = true;
+      else *number = static_cast<std::uint32_t>(value);
+      return true;
     }
     if (field == nullptr) return true;
     if (field == &head_.tests_found) has_tests_found = true;
-    if (value < 0 && bad_number.empty()) bad_number = cut_text(valid_text(key_), 64);
+    if (value < 0 && bad_number.empty()) bad_number = cut_text(valid_text(place_.member()), 64);
     *field = value < 0 ? 0 : value;
     return true;
   }
 
   SummaryHead& head_;
-  int depth_ = 0;
-  std::string key_, array_;
+  JsonPlace place_;
 };
 
 // What is wrong with what a readable summary says; empty when nothing is.
@@ -130,6 +182,13 @@ std::string fault_of(const SummaryHead& head, const std::vector<SummaryRequireme
     //: %1 is the link as the summary gives it (cut).
     return fill(translate("messages", "links to %1, not to a page beside it"), {cut_text(valid_text(head.page), 80)});
   }
+  std::uint32_t last_service = 0;
+  for (const auto& [first, page] : head.service_pages) {
+    if (first <= last_service || !is_campaign_page(page)) {
+      return fill(translate("messages", "links to %1, not to a page beside it"), {cut_text(valid_text(page), 80)});
+    }
+    last_service = first;
+  }
   for (const SummaryRequirement& requirement : requirements) {
     if (requirement.failing > requirement.covering || requirement.covering > tests_found) {
       //: %1 is the requirement (cut).
@@ -144,6 +203,17 @@ std::string fault_of(const SummaryHead& head, const std::vector<SummaryRequireme
 }
 
 }  // namespace
+
+const std::string& SummaryHead::service_page(std::uint32_t number) const {
+  // The last run of services that starts at or before `number`.
+  auto after = std::upper_bound(service_pages.begin(), service_pages.end(), number,
+                                [](std::uint32_t wanted, const auto& run) { return wanted < run.first; });
+  return after == service_pages.begin() ? page : std::prev(after)->second;
+}
+
+std::string SummaryHead::test_link(std::uint32_t service, std::uint32_t test) const {
+  return service_page(service) + "#s" + std::to_string(service) + "-t" + std::to_string(test);
+}
 
 bool is_campaign_page(std::string_view path) {
   if (path.empty() || !path.ends_with(".html") || path.find('\\') != std::string_view::npos) return false;
@@ -175,7 +245,9 @@ bool read_summary(const std::string& file, SummaryHead& head,
     head = SummaryHead{};
     return false;
   }
-  if (!reader.bad_number.empty()) {
+  if (reader.bad_place) {
+    error = translate("messages", "a service or test number is not a count");
+  } else if (!reader.bad_number.empty()) {
     //: %1 is the field.
     error = fill(translate("messages", "\"%1\" is not a count"), {reader.bad_number});
   } else {

@@ -9,19 +9,38 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace html {
+
+// A test of a report by its place: its service's and its own numbers, and
+// their names.
+struct TestPlace {
+  std::uint32_t service = 0, test = 0;
+  std::string service_name, test_name;
+};
 
 struct SummaryHead {
   std::string report, label, page, name, status, error;
   std::int64_t tests = 0, passed = 0, failed = 0;
   std::int64_t tests_found = 0, failed_found = 0;
+  // [first service number, page], in order; empty in summaries of version 1.
+  std::vector<std::pair<std::uint32_t, std::string>> service_pages;
+  std::vector<std::string> run_requirements;
+  std::vector<std::pair<std::uint32_t, std::vector<std::string>>> service_requirements;
+
+  // The page that holds service `number`, relative to the summary's
+  // directory, and a test's entry on it ("a.pages/services-2.html#s7-t3").
+  const std::string& service_page(std::uint32_t number) const;
+  std::string test_link(std::uint32_t service, std::uint32_t test) const;
 };
 
 struct SummaryRequirement {
   std::string name, page;
   bool ko = false;
   std::int64_t covering = 0, failing = 0;
+  std::vector<TestPlace> first_failing;  // the first few failing tests
 };
 
 // How much of a summary its head and requirements may take.

@@ -1,7 +1,11 @@
 #pragma once
-// The list of every test of a report's summary (service, test, status),
-// read for a comparison with an earlier campaign: one report at a time.
+// The lists of a report's summary that grow with its tests, read as a
+// stream: every test with its service, status, entry and requirements (for
+// a comparison with an earlier campaign and the traceability files), one
+// at a time, none kept.
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -9,7 +13,21 @@
 
 namespace html {
 
-// False with `error` set when the file cannot be read or is no summary.
+struct SummaryTest {
+  std::string service, test;
+  bool passed = true;
+  std::uint32_t service_number = 0, test_number = 0;  // 0 in summaries of version 1
+  std::string link;                       // its entry, relative to the summary's directory
+  std::vector<std::string> requirements;  // named on the test or its elements
+};
+
+// `on_test` for every test of FILE's list, in order. False with `error` set
+// when the file cannot be read or is no summary (some tests may have been
+// given by then).
+bool for_each_summary_test(const std::string& file, const std::function<void(const SummaryTest&)>& on_test,
+                           std::string& error);
+
+// The same tests kept, for comparing one report of two campaigns.
 bool read_summary_tests(const std::string& file, std::vector<TestOutcome>& tests, std::string& error);
 
 }  // namespace html

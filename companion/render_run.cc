@@ -312,7 +312,8 @@ int render_run(const Options& options) {
     SummaryWriter::Identity identity{report, label_text, page};
     std::string summary_file = (fs::path(options.output_dir) / summary_name(page)).string();
 
-    ReportPages report_pages(PagePlace{options.output_dir, page});
+    ReportPages report_pages(
+        PagePlace{options.output_dir, page, "index.html", cut_text(valid_text(fs::path(report).filename().string()))});
     SummaryWriter summary(summary_file, options.output_dir);
     ReportFanout fanout;
     if (pages) {
@@ -349,7 +350,10 @@ int render_run(const Options& options) {
     }
     if (pages) {
       if (!report_pages.write()) all_ok = false;
-      if (!summary.commit(identity, [&](std::string_view name) { return report_pages.requirement_page(name); })) {
+      const SummaryWriter::Pages links{
+          [&](std::string_view name) { return report_pages.requirement_page(name); },
+          [&](std::uint32_t service) { return report_pages.service_page(service); }};
+      if (!summary.commit(identity, links)) {
         all_ok = false;
       }
       if (!index.add_summary(summary_file, "")) all_ok = false;

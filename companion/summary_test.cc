@@ -46,7 +46,8 @@ TEST_F(SummaryTest, CountsRequirementsAndTestsAndReadsBackWithoutTheTestList) {
   ASSERT_TRUE(writer.open());
   html::ReadError error;
   ASSERT_TRUE(html::read_report(report, writer, error)) << error.message;
-  ASSERT_TRUE(writer.commit({"in/r.req.xml", "r & s", "r.html"}, [](std::string_view) { return "r.html"; }));
+  ASSERT_TRUE(writer.commit({"in/r.req.xml", "r & s", "r.html"},
+                            {[](std::string_view) { return "r.html"; }, [](std::uint32_t) { return "r.html"; }}));
 
   // Any JSON reader takes it, test list included.
   std::ifstream in(file);

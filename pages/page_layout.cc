@@ -44,6 +44,7 @@ class PageLayout {
   explicit PageLayout(ReportPages& pages) : pages_(pages) {}
   bool write();
   const std::vector<std::string>& names() const { return names_; }
+  const std::vector<std::uint32_t>& service_pages() const { return service_page_; }
 
  private:
   struct Range {
@@ -765,8 +766,14 @@ bool ReportPages::write() {
   PageLayout layout(*this);
   bool ok = layout.write();
   page_names_ = layout.names();
+  service_pages_ = layout.service_pages();
   return ok && !services_ko_.spool.failed() && !services_ok_.spool.failed() && !failed_table_.spool.failed() &&
          !holders_.failed() && !listings_.spool.failed();
+}
+
+std::string ReportPages::service_page(std::uint32_t number) const {
+  const std::uint32_t page = number < service_pages_.size() ? service_pages_[number] : 0;
+  return page < page_names_.size() ? page_names_[page] : place_.page;
 }
 
 std::string ReportPages::requirement_page(std::string_view name) const {

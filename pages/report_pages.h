@@ -29,6 +29,11 @@ inline constexpr char kMark = '\x01';
 struct PagePlace {
   std::string directory;
   std::string page;  // "stack.html"
+  // The campaign's index from DIR ("index.html"), when the report is part
+  // of one; every page links back to it.
+  std::string index = {};
+  // What names the report when it has no REPORT_NAME: its file's name.
+  std::string file_name = {};
 };
 
 // A spool whose bytes may be cut into pages at recorded places only.
@@ -69,6 +74,8 @@ class ReportPages : public ReportEvents {
   // After write(): the page (relative to the output directory) that holds
   // each requirement's entry, by name, for the summary.
   std::string requirement_page(std::string_view name) const;
+  // After write(): the page that holds service `number` and its tests.
+  std::string service_page(std::uint32_t number) const;
   const std::string& report_name() const { return report_name_; }
   const std::string& status() const { return run_status_; }
 
@@ -171,6 +178,7 @@ class ReportPages : public ReportEvents {
 
   std::uint64_t max_link_ = 0;  // the longest a marker can become
   std::vector<std::string> page_names_;  // after write(), the overview first
+  std::vector<std::uint32_t> service_pages_;  // after write(), by service number
 };
 
 }  // namespace html

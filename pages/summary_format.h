@@ -5,6 +5,7 @@
 // writer beside this file and for the campaign's readers. The fields are
 // described in trepgen-html(1).
 
+#include <cstddef>
 #include <string_view>
 
 namespace html::summary {
@@ -13,7 +14,7 @@ inline constexpr std::string_view kFileSuffix = ".summary.json";
 
 // The value of "format": the kind of file and its version; readers accept
 // any version of the kind.
-inline constexpr std::string_view kFormatVersion = "trepgen-html summary 1";
+inline constexpr std::string_view kFormatVersion = "trepgen-html summary 2";
 inline constexpr std::string_view kFormatKind = "trepgen-html summary";
 
 // The head, in the order the file gives it; the two lists of tests come
@@ -33,16 +34,31 @@ inline constexpr std::string_view kFailingServices = "failing_services";
 inline constexpr std::string_view kTestsFound = "tests_found";
 inline constexpr std::string_view kFailedFound = "failed_found";
 inline constexpr std::string_view kRequirements = "requirements";
+// Where the tests are: [first service number, page] for each run of
+// services on one page, in order (version 2 on).
+inline constexpr std::string_view kServicePages = "service_pages";
+// The requirements named on the run, and [service number, [names]] for each
+// service that names some: they cover every test of the run, of the service.
+inline constexpr std::string_view kRunRequirements = "run_requirements";
+inline constexpr std::string_view kServiceRequirements = "service_requirements";
 inline constexpr std::string_view kFailedTests = "failed_tests";
-inline constexpr std::string_view kTestList = "test_list";  // [service, test, status] each
+// [service, test, status, service number, test number, [requirements named
+// on the test or its elements]] each; the last three from version 2 on.
+inline constexpr std::string_view kTestList = "test_list";
 
-// An entry of "requirements": name, status, covering, failing, page.
+// An entry of "requirements": name, status, covering, failing, page, and
+// the first failing tests as [service number, test number, service, test].
 inline constexpr std::string_view kCovering = "covering";
 inline constexpr std::string_view kFailing = "failing";
+inline constexpr std::string_view kFirstFailing = "first_failing";
+inline constexpr std::size_t kFirstFailingShown = 5;
 
-// An entry of "failed_tests": service, test, failed_elements.
+// An entry of "failed_tests": service, test, failed_elements, and from
+// version 2 on the service's and the test's numbers.
 inline constexpr std::string_view kService = "service";
 inline constexpr std::string_view kTest = "test";
 inline constexpr std::string_view kFailedElements = "failed_elements";
+inline constexpr std::string_view kServiceNumber = "service_number";
+inline constexpr std::string_view kTestNumber = "test_number";
 
 }  // namespace html::summary

@@ -30,7 +30,17 @@ void entry_field(std::string& out, std::string_view name, bool first = false) {
 SummaryWriter::SummaryWriter(std::string file, std::string directory)
     : file_(std::move(file)), directory_(std::move(directory)) {}
 
-bool SummaryWriter::open() { return test_list_.open(directory_) && failed_list_.open(directory_); }
+bool SummaryWriter::open() {
+  return test_list_.open(directory_) && failed_list_.open(directory_) && service_requirement_list_.open(directory_);
+}
+
+void SummaryWriter::add_failing(RequirementCount& count, const TestRef& test) {
+  if (count.first_failing.size() >= summary::kFirstFailingShown) return;
+  for (const TestRef& known : count.first_failing) {
+    if (known.service == test.service && known.test == test.test) return;
+  }
+  count.first_failing.push_back(test);
+}
 
 void SummaryWriter::run(const Attributes& attributes) {
   for (const auto& [name, value] : attributes) {
@@ -59,7 +69,10 @@ void SummaryWriter::requirement(const Holder& holder, const Requirement& require
       count.service = service_sequence_;
       count.tests_in_service = count.failed_in_service = 0;
     }
-    if (!count.on_service) service_requirements_.push_back(&count);
+    if (!count.on_service) {
+      service_requirements_.push_back(&count);
+      service_requirement_names_.push_back(entry->first);
+    }
     count.on_service = true;
   } else if (count.last_test != test_sequence_) {
     count.last_test = test_sequence_;
@@ -70,9 +83,12 @@ void SummaryWriter::requirement(const Holder& holder, const Requirement& require
     }
     ++count.tests_in_service;
     ++count.covering;
+    test_requirements_.push_back(entry->first);
     if (test_failed_) {
       ++count.failed_in_service;
       ++count.failing;
+      add_failing(count, TestRef{service_number_, test_number_, std::string(holder.service),
+                                 std::string(holder.test)});
     }
   }
 }
@@ -84,12 +100,26 @@ void SummaryWriter::service_end(const Service&) {
     count->covering += service_tests_ - count->tests_in_service;
     count->failing += service_failed_ - count->failed_in_service;
     count->on_service = false;
+    for (const TestRef& test : service_failed_first_) add_failing(*count, test);
   }
   service_requirements_.clear();
+  if (!service_requirement_names_.empty()) {
+    std::string entry = services_with_requirements_++ == 0 ? "\n  [" : ",\n  [";
+    entry += std::to_string(service_number_) + ",[";
+    for (std::size_t at = 0; at < service_requirement_names_.size(); ++at) {
+      if (at > 0) entry += ',';
+      append_json_string(entry, service_requirement_names_[at]);
+    }
+    entry += "]]";
+    service_requirement_list_.append(entry);
+    service_requirement_names_.clear();
+  }
 }
 
 void SummaryWriter::service_start(const Service& service) {
   ++service_sequence_;
+  service_number_ = service.number;
+  service_failed_first_.clear();
   service_tests_ = service_failed_ = 0;
   ++services_;
   if (service.status == "KO") ++failing_services_;
@@ -100,8 +130,10 @@ void SummaryWriter::service_start(const Service& service) {
 
 void SummaryWriter::test_start(const Service&, const Test& test) {
   ++test_sequence_;
+  test_number_ = test.number;
   test_failed_ = test.status != "OK";
   failed_elements_.clear();
+  test_requirements_.clear();
 }
 
 void SummaryWriter::element(const Holder& holder, std::string_view status) {
@@ -117,12 +149,21 @@ void SummaryWriter::test_end(const Service& service, const Test& test) {
   append_json_string(line, test.name);
   line += ',';
   append_json_string(line, test.status);
-  line += ']';
+  line += ',' + std::to_string(service.number) + ',' + std::to_string(test.number) + ",[";
+  for (std::size_t at = 0; at < test_requirements_.size(); ++at) {
+    if (at > 0) line += ',';
+    append_json_string(line, test_requirements_[at]);
+  }
+  line += "]]";
   test_list_.append(line);
   ++tests_found_;
   ++service_tests_;
   if (!test_failed_) return;
   ++service_failed_;
+  const TestRef failed{service.number, test.number, std::string(service.name), std::string(test.name)};
+  if (service_failed_first_.size() < summary::kFirstFailingShown) service_failed_first_.push_back(failed);
+  if (run_failed_first_.size() < summary::kFirstFailingShown) run_failed_first_.push_back(failed);
+  for (RequirementCount* count : service_requirements_) add_failing(*count, failed);
   line = failed_found_ == 0 ? "\n  " : ",\n  ";
   entry_field(line, summary::kService, true);
   append_json_string(line, service.name);
@@ -131,7 +172,12 @@ void SummaryWriter::test_end(const Service& service, const Test& test) {
   entry_field(line, summary::kFailedElements);
   line += '[';
   line += failed_elements_;
-  line += "]}";
+  line += ']';
+  entry_field(line, summary::kServiceNumber);
+  line += std::to_string(service.number);
+  entry_field(line, summary::kTestNumber);
+  line += std::to_string(test.number);
+  line += '}';
   failed_list_.append(line);
   ++failed_found_;
 }
@@ -170,8 +216,7 @@ void next_list(std::string& out, std::string_view name) {
 
 }  // namespace
 
-bool SummaryWriter::commit(const Identity& identity,
-                           const std::function<std::string(std::string_view)>& requirement_page) {
+bool SummaryWriter::commit(const Identity& identity, const Pages& pages) {
   OutputFile file(file_);
   if (!file.open()) return false;
   std::string out;
@@ -206,13 +251,50 @@ bool SummaryWriter::commit(const Identity& identity,
     entry_field(out, summary::kFailing);
     out += std::to_string(failing);
     entry_field(out, summary::kPage);
-    append_json_string(out, requirement_page ? requirement_page(name) : identity.page);
-    out += '}';
+    append_json_string(out, pages.requirement ? pages.requirement(name) : identity.page);
+    entry_field(out, summary::kFirstFailing);
+    out += '[';
+    const std::vector<TestRef>& first = count.on_run ? run_failed_first_ : count.first_failing;
+    for (std::size_t at = 0; at < first.size(); ++at) {
+      out += at == 0 ? "[" : ",[";
+      out += std::to_string(first[at].service) + ',' + std::to_string(first[at].test) + ',';
+      append_json_string(out, first[at].service_name);
+      out += ',';
+      append_json_string(out, first[at].test_name);
+      out += ']';
+    }
+    out += "]}";
     if (out.size() > (1u << 20)) {
       file.write(out);
       out.clear();
     }
   }
+  // The pages of the services, a run of services on one page at a time.
+  next_list(out, summary::kServicePages);
+  std::string last_page;
+  bool first_page = true;
+  for (std::uint32_t number = 1; number <= static_cast<std::uint32_t>(services_); ++number) {
+    std::string page = pages.service ? pages.service(number) : identity.page;
+    if (page == last_page) continue;
+    out += first_page ? "\n  [" : ",\n  [";
+    first_page = false;
+    out += std::to_string(number) + ',';
+    append_json_string(out, page);
+    out += ']';
+    last_page = std::move(page);
+  }
+  next_list(out, summary::kRunRequirements);
+  bool first_name = true;
+  for (const std::string& name : requirement_order_) {
+    if (!requirements_.at(name).on_run) continue;
+    if (!first_name) out += ',';
+    first_name = false;
+    append_json_string(out, name);
+  }
+  next_list(out, summary::kServiceRequirements);
+  file.write(out);
+  service_requirement_list_.copy(0, service_requirement_list_.size(), [&](std::string_view piece) { file.write(piece); });
+  out.clear();
   // The lists of tests, whose entries the pass has written already.
   next_list(out, summary::kFailedTests);
   file.write(out);
@@ -222,7 +304,7 @@ bool SummaryWriter::commit(const Identity& identity,
   file.write(out);
   test_list_.copy(0, test_list_.size(), [&](std::string_view piece) { file.write(piece); });
   file.write("]\n}\n");
-  if (test_list_.failed() || failed_list_.failed()) return false;
+  if (test_list_.failed() || failed_list_.failed() || service_requirement_list_.failed()) return false;
   return file.commit();
 }
 

@@ -2,10 +2,12 @@
 // The summary of one report (PAGE.summary.json beside its page): what the
 // campaign index needs, read back without the report, and what a later
 // comparison of two campaigns needs: the report's name, label, page and
-// status; its counts; each requirement with its status
-// and its numbers of covering and failing tests; then, last, the failed
-// tests and every test with its service and status, so that a reader
-// wanting only the head and the requirements stops early. The fields are described in trepgen-html(1).
+// status; its counts; each requirement with its status, its numbers of
+// covering and failing tests and its first failing tests; the pages of its
+// services; the requirements of the run and of each service; then, last,
+// the failed tests and every test with its service, status, place and
+// requirements, so that a reader wanting only the head and the requirements
+// stops early. The fields are described in trepgen-html(1).
 
 #include <cstdint>
 #include <functional>
@@ -46,14 +48,25 @@ class SummaryWriter : public ReportEvents {
     std::string label;
     std::string page;
   };
-  // The summary in place. `requirement_page` gives the page (relative to
-  // the output directory) that holds a requirement's entry.
-  bool commit(const Identity& identity, const std::function<std::string(std::string_view)>& requirement_page);
+  // Where the pages put what the summary links to, relative to the output
+  // directory: a requirement's entry, a service (by number) with its tests.
+  struct Pages {
+    std::function<std::string(std::string_view)> requirement;
+    std::function<std::string(std::uint32_t)> service;
+  };
+  // The summary in place.
+  bool commit(const Identity& identity, const Pages& pages);
   // The summary of a report that could not be read.
   static bool write_unreadable(const std::string& file, const Identity& identity, const std::string& message);
 
  private:
+  // A failed test, by its numbers and names.
+  struct TestRef {
+    std::uint32_t service = 0, test = 0;
+    std::string service_name, test_name;
+  };
   struct RequirementCount {
+    std::vector<TestRef> first_failing;  // at most kFirstFailingShown
     bool ko = false;
     bool on_run = false, on_service = false;
     std::int64_t covering = 0, failing = 0;
@@ -73,8 +86,16 @@ class SummaryWriter : public ReportEvents {
   std::uint64_t test_sequence_ = 0, service_sequence_ = 0;
   std::int64_t service_tests_ = 0, service_failed_ = 0;
   std::vector<RequirementCount*> service_requirements_;  // named on the current service
+  std::vector<std::string> service_requirement_names_;  // the same, by name, in order
+  Spool service_requirement_list_;
+  std::int64_t services_with_requirements_ = 0;
+  std::vector<TestRef> service_failed_first_, run_failed_first_;  // the first failed tests
   bool test_failed_ = false;
+  std::uint32_t service_number_ = 0, test_number_ = 0;
   std::string failed_elements_;
+  std::vector<std::string> test_requirements_;  // named on the test or its elements
+
+  static void add_failing(RequirementCount& count, const TestRef& test);
 };
 
 }  // namespace html

@@ -6,6 +6,7 @@
 
 #include "web/labels.h"
 #include "web/messages.h"
+#include "web/numbers.h"
 #include "web/valid_text.h"
 
 namespace html {
@@ -112,7 +113,7 @@ void append_badge(std::string& out, std::string_view status) {
 
 void append_counts(std::string& out, std::int64_t passed, std::int64_t failed, std::int64_t total) {
   out += fill(translate("labels", "%1 passed, %2 failed, %3 tests"),
-              {std::to_string(passed), std::to_string(failed), std::to_string(total)});
+              {shown_count(passed), shown_count(failed), shown_count(total)});
 }
 
 std::string percent_text(double part, double whole) {
@@ -146,8 +147,8 @@ void append_percent_bar(std::string& out, double part, double whole) {
   out += "<span class=\"bar\"><i class=\"";
   out += level;
   out += " w" + std::to_string(step) + "\"></i></span> <span class=\"pct\">";
-  out += percent_text(part, whole);
-  out += "%</span>";
+  out += shown_percent(percent_text(part, whole));
+  out += "</span>";
 }
 
 void append_requirement_id(std::string& out, std::string_view name) {
