@@ -31,8 +31,6 @@
 
 namespace {
 
-void ignore_qt_message(QtMsgType, const QMessageLogContext&, const QString&) {}
-
 std::size_t lines_in(std::string_view text) { return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')); }
 
 // Text that any writer of CSV or JSON must keep as it is: plain text; for a
@@ -156,8 +154,7 @@ void check_list(const std::string& file, bool records_read) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  qInstallMessageHandler(ignore_qt_message);
-  std::atexit(fuzz::remove_scratch_dir);
+  fuzz::start_quietly();
   return 0;
 }
 

@@ -4,6 +4,8 @@
 
 #include <unistd.h>
 
+#include <QtGlobal>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -32,6 +34,13 @@ inline const std::string& scratch_dir() {
 inline void remove_scratch_dir() {
   std::error_code ignored;
   std::filesystem::remove_all(scratch_dir(), ignored);
+}
+
+// What each target does first: Qt's warnings (a catalogue not found, say)
+// go nowhere, and the scratch directory goes at exit.
+inline void start_quietly() {
+  qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+  std::atexit(remove_scratch_dir);
 }
 
 // A file of the scratch directory; the directory is made on first use.

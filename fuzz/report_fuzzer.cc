@@ -38,8 +38,6 @@ constexpr const char* kCharsets[] = {"UTF-8", "ISO-8859-1", "ISO-8859-15", "UTF-
 constexpr std::size_t kPieceWeights[] = {1, 2, 5, 40};
 
 void ignore_problem(std::uint32_t, const char*, std::int64_t, const char*) {}
-void ignore_qt_message(QtMsgType, const QMessageLogContext&, const QString&) {}
-
 struct Paths {
   std::string rod = fuzz::scratch_file("input.rod");
   std::string report = fuzz::scratch_file("input.req.xml");
@@ -82,13 +80,12 @@ void check_pieces(const RunSettings& settings, std::size_t weight) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   local_encoding_init();
-  qInstallMessageHandler(ignore_qt_message);
+  fuzz::start_quietly();
   rod_set_error_handler(ignore_problem);
   // The verbose echo of the requirements goes nowhere; libFuzzer reports on
   // the standard error stream.
   if (std::freopen("/dev/null", "w", stdout) == nullptr) std::abort();
   paths = new Paths;
-  std::atexit(fuzz::remove_scratch_dir);
   return 0;
 }
 

@@ -42,8 +42,6 @@
 
 namespace {
 
-void ignore_qt_message(QtMsgType, const QMessageLogContext&, const QString&) {}
-
 xmlParserInputPtr refuse_outside_load(const char* url, const char*, xmlParserCtxtPtr) {
   fuzz::fail("libxml2", std::string("asked to load ") + (url != nullptr ? url : "an entity") + " from outside");
 }
@@ -123,8 +121,17 @@ void check_summary(const std::string& file, const html::ReportPlace& place, cons
       static_cast<std::int64_t>(summary["failed_tests"].size()) != failed_found)
     fuzz::fail(what, "tests_found or failed_found is not the length of its list");
   for (const nlohmann::json& test : summary["test_list"]) {
-    if (!test.is_array() || test.size() != 3 || !test[0].is_string() || !test[1].is_string() || !test[2].is_string())
-      fuzz::fail(what, "an entry of test_list is not [service, test, status]");
+    if (!test.is_array() || test.size() != 6 || !test[0].is_string() || !test[1].is_string() ||
+        !test[2].is_string() || !test[3].is_number_unsigned() || !test[4].is_number_unsigned() ||
+        test[3].get<std::uint64_t>() == 0 || test[4].get<std::uint64_t>() == 0 || !test[5].is_array())
+      fuzz::fail(what, "an entry of test_list is not [service, test, status, numbers, requirements]");
+    for (const nlohmann::json& name : test[5])
+      if (!name.is_string()) fuzz::fail(what, "a test's requirement is not a text");
+  }
+  for (const nlohmann::json& test : summary["failed_tests"]) {
+    if (!test.is_object() || !test.value("service_number", nlohmann::json()).is_number_unsigned() ||
+        !test.value("test_number", nlohmann::json()).is_number_unsigned())
+      fuzz::fail(what, "a failed test without its numbers");
   }
   for (const nlohmann::json& requirement : summary["requirements"]) {
     if (!requirement.is_object() || !requirement.contains("name") || !requirement["name"].is_string() ||
@@ -165,10 +172,9 @@ void check_summary(const std::string& file, const html::ReportPlace& place, cons
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  qInstallMessageHandler(ignore_qt_message);
+  fuzz::start_quietly();
   xmlSetExternalEntityLoader(refuse_outside_load);
   report_file = new std::string(fuzz::scratch_file("input.req.xml"));
-  std::atexit(fuzz::remove_scratch_dir);
   return 0;
 }
 
@@ -202,7 +208,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool read = html::read_report(report, fanout, error);
   if (read) {
     if (!pages.write()) fuzz::fail("the pages", "not written for a report that was read");
-    if (!summary.commit(identity, [&](std::string_view name) { return pages.requirement_page(name); }))
+    const html::SummaryWriter::Pages links{
+        [&](std::string_view name) { return pages.requirement_page(name); },
+        [&](std::uint32_t service) { return pages.service_page(service); }};
+    if (!summary.commit(identity, links))
       fuzz::fail("the summary", "not written for a report that was read");
   } else {
     if (error.message.empty()) fuzz::fail("the error message", "empty for a report that was not read");

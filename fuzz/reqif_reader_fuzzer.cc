@@ -32,8 +32,6 @@
 
 namespace {
 
-void ignore_qt_message(QtMsgType, const QMessageLogContext&, const QString&) {}
-
 xmlParserInputPtr refuse_outside_load(const char* url, const char*, xmlParserCtxtPtr) {
   fuzz::fail("libxml2", std::string("asked to load ") + (url != nullptr ? url : "an entity") + " from outside");
 }
@@ -64,9 +62,8 @@ void write_archive(const std::string& file, std::string_view bytes) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  qInstallMessageHandler(ignore_qt_message);
+  fuzz::start_quietly();
   xmlSetExternalEntityLoader(refuse_outside_load);
-  std::atexit(fuzz::remove_scratch_dir);
   return 0;
 }
 

@@ -19,8 +19,6 @@
 namespace {
 
 void ignore_problem(std::uint32_t, const char*, std::int64_t, const char*) {}
-void ignore_qt_message(QtMsgType, const QMessageLogContext&, const QString&) {}
-
 const std::string* input_name = nullptr;
 
 // Every line of the input file; a line with a NUL byte that the source does
@@ -48,10 +46,9 @@ std::vector<std::string> lines_read(std::size_t chunk) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   local_encoding_init();
-  qInstallMessageHandler(ignore_qt_message);
+  fuzz::start_quietly();
   rod_set_error_handler(ignore_problem);
   input_name = new std::string(fuzz::scratch_file("input.rod"));
-  std::atexit(fuzz::remove_scratch_dir);
   return 0;
 }
 

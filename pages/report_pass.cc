@@ -153,6 +153,7 @@ class Pass {
     switch (place) {
       case Place::kRun:
         events_.run_end();
+        finished_ = true;
         break;
       case Place::kComment:
         events_.comment(holder_, text_);
@@ -210,6 +211,22 @@ class Pass {
   }
 
   bool stopped() const { return stopped_; }
+  // True once the root element has ended.
+  bool finished() const { return finished_; }
+
+  // Stops the pass on what the parser left unsaid: its last error, else
+  // `otherwise`.
+  void stop_on(LibxmlError problem, const std::string& otherwise) {
+    if (stopped_) return;
+    error_.line = context != nullptr ? xmlSAX2GetLineNumber(context) : 0;
+    const std::string why =
+        problem != nullptr && problem->message != nullptr ? cut_text(valid_text(problem->message)) : otherwise;
+    error_.message = fill(translate("messages", "not well-formed: %1"), {why});
+    while (!error_.message.empty() && (error_.message.back() == '\n' || error_.message.back() == ' ')) {
+      error_.message.pop_back();
+    }
+    stopped_ = true;
+  }
 
  private:
   // The attribute `name` as a count into `value`; false after refusing the
@@ -266,6 +283,7 @@ class Pass {
 
   ReportEvents& events_;
   ReadError& error_;
+  bool finished_ = false;
   // What every sum a maker forms stays within: tests over services, and
   // branches over listings and modules.
   std::int64_t tests_total_ = 0, covered_total_ = 0, branches_total_ = 0;
@@ -377,6 +395,9 @@ std::string peek_report_name(const std::string& file) {
 
 static bool read_until(const std::string& file, ReportEvents& events, ReadError& error, const bool* enough) {
   error = ReadError{};
+  // What libxml2 would print by itself (encoding errors) is said by the
+  // pass, once, with the report's name and line.
+  quiet_libxml();
   int fd = open_report(file, error);
   if (fd < 0) return false;
   static xmlSAXHandler sax = handler();
@@ -409,10 +430,20 @@ static bool read_until(const std::string& file, ReportEvents& events, ReadError&
       io_error = true;
       break;
     }
-    xmlParseChunk(context, chunk.data(), static_cast<int>(got), got == 0 ? 1 : 0);
-    if (got == 0) break;
+    // The parser may stop without calling the error handler (a text its
+    // encoding cannot convert): its result says so, and the report is then
+    // not read, never taken for whole.
+    if (xmlParseChunk(context, chunk.data(), static_cast<int>(got), got == 0 ? 1 : 0) != 0 && !pass.stopped()) {
+      pass.stop_on(xmlCtxtGetLastError(context),
+                   translate("messages", "its text cannot be read in the encoding it declares"));
+    }
+    if (got == 0 || pass.stopped()) break;
   }
   ::close(fd);
+  // A report whose root element did not end is not whole either.
+  if (!pass.stopped() && !io_error && enough == nullptr && !pass.finished()) {
+    pass.stop_on(nullptr, translate("messages", "the report ends before its root element does"));
+  }
   bool ok = !pass.stopped() && !io_error && context->wellFormed != 0;
   if (!ok && error.message.empty()) {
     error.line = xmlSAX2GetLineNumber(context);

@@ -138,6 +138,11 @@ TEST_F(ReportPassTest, HostileOrBrokenReportsAreRefusedWithTheirLine) {
       {"cut.req.xml", "<RUN>\n<SERVICE NAME=\"x\">\n<TEST NA", 3, "not well-formed: "},
       {"empty.req.xml", "", 1, "not well-formed: "},
       {"other.req.xml", "<?xml version=\"1.0\"?>\n\n<html/>", 3, "not a requirement report"},
+      // A byte the declared encoding cannot convert: the parser stops
+      // without calling the error handler.
+      {"encoding.req.xml",
+       "<?xml version=\"1.0\" encoding=\"utf-7\"?>\n<RUN STATUS=\"OK\">\n<COMMENT>x\x9a" "ALU</COMMENT></RUN>\n", 3,
+       "not well-formed: its text cannot be read in the encoding it declares"},
   };
   for (const Case& c : cases) {
     Recorder recorder;

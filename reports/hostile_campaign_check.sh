@@ -423,6 +423,16 @@ mkdir -p "$dir/in"
 printf '<?xml version="1.0" encoding="utf-8"?>\n<RUN><!--%s' "$(printf '\xe6\xbc\xa2%.0s' $(seq 20))" >"$dir/cut.req.xml"
 run "$dir" -o out --junit junit.xml cut.req.xml
 valid "$dir/out" "$dir/junit.xml"
+# A text its declared encoding cannot convert: the parser stops without a
+# word; the report is not read, never taken for whole.
+{
+  printf '<?xml version="1.0" encoding="utf-7"?>\n<RUN STATUS="OK"><SERVICE NAME="s" STATUS="OK" NB_VALID="1" '
+  printf 'NB_INVALID="0" NB_TEST="1"><TEST NAME="t" STATUS="OK"><COMMENT>x\x9aALU</COMMENT></TEST></SERVICE></RUN>\n'
+} >"$dir/encoding.req.xml"
+run "$dir" -o out_encoding --junit junit_encoding.xml encoding.req.xml
+[[ $code -eq 1 ]] || fail "a report its encoding cannot convert: status $code, expected 1"
+[[ $(wc -l <"$dir/err.txt") -eq 1 ]] || fail "more than one message for it: $(cat "$dir/err.txt")"
+valid "$dir/out_encoding" "$dir/junit_encoding.xml"
 printf '{"format": "trepgen-html summary 1", "label": "\xff"}' >"$dir/in/x.summary.json"
 run "$dir" -o merged --merge in
 [[ ! -e "$dir/merged/index.html" ]] || valid --no-links "$dir/merged"

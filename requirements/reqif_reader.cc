@@ -236,6 +236,8 @@ std::optional<ReqifDocument> parse_reqif(std::string_view bytes, const std::stri
     error = {line, translate("messages", "DTD and entity declarations are not accepted")};
     return std::nullopt;
   }
+  // What libxml2 would print by itself is said once, with the list's name.
+  quiet_libxml();
   if (AttributeGuard guard; !guard.scan(bytes)) {
     error = {static_cast<int>(std::min<std::int64_t>(guard.line(), INT_MAX)), too_many_attributes()};
     return std::nullopt;

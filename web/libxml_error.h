@@ -13,4 +13,10 @@ using LibxmlError = const xmlError*;
 using LibxmlError = xmlErrorPtr;
 #endif
 
+// Where libxml2's own messages go (encoding errors it prints by itself):
+// nowhere, for each reader says what went wrong once, with the file's name
+// and line.
+inline void ignore_libxml_message(void*, const char*, ...) {}
+inline void quiet_libxml() { xmlSetGenericErrorFunc(nullptr, ignore_libxml_message); }
+
 }  // namespace html
