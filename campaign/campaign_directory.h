@@ -18,8 +18,9 @@ inline constexpr std::string_view kManifest = "campaign.json";
 
 // The files the campaign's index writes beside itself, the manifest
 // included; the reports' pages and summaries come on top.
-inline constexpr std::string_view kCampaignFiles[] = {"index.html", "testreq_report.css", "requirements.csv",
-                                                     "requirements.json", "changes.csv", kManifest};
+inline constexpr std::string_view kCampaignFiles[] = {"index.html",        "testreq_report.css", "requirements.csv",
+                                                     "requirements.json", "changes.csv",        "trace.csv",
+                                                     "trace.json",        kManifest};
 inline constexpr std::string_view kCampaignPages = "index.pages";
 
 // A summary of a campaign, and the name its report goes by there when that

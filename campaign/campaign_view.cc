@@ -1,67 +1,34 @@
 #include "campaign/campaign_view.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <set>
 #include <system_error>
 
-#include "campaign/summary_reader.h"
 #include "campaign/summary_tests.h"
-#include "pages/summary_format.h"
-#include "web/labels.h"
 #include "web/markup.h"
 #include "web/messages.h"
-#include "web/valid_text.h"
 
 namespace fs = std::filesystem;
 
 namespace html {
-namespace {
 
-
-// The index lists this many of each kind of change and of each list of
-// requirements, and names the file that holds them all: a campaign of
-// millions of tests must still give a page a browser opens.
-constexpr std::size_t kShown = 300;
-// A requirement named by many reports links this many of their entries.
-constexpr std::size_t kLinksShown = 5;
-// The room one list of the coverage section takes at most on the index (a
-// list of changes half of it): the sections above the reports leave the
-// index a page a browser opens.
-constexpr std::size_t kSectionBytes = 384u << 10;
-
-constexpr const char* kChangeKeys[kChangeKinds] = {"newly-failing", "fixed", "added", "removed", "requirement-changes"};
-constexpr RequirementStatus kListOrder[] = {RequirementStatus::Missing, RequirementStatus::Failing,
-                                            RequirementStatus::Unknown, RequirementStatus::Passed};
-
-std::string status_key(RequirementStatus status) { return std::string("requirements-") + status_word(status); }
-
-// A status as a badge: OK and passed green, KO, failing and missing red,
-// unknown grey.
-void append_status(std::string& out, std::string_view status) {
-  if (status == "OK" || status == "KO") return append_badge(out, status);
-  out += status == "passed" ? "<b class=\"ok\">" : status == "unknown" ? "<b class=\"other\">" : "<b class=\"ko\">";
-  append_escaped(out, status);
-  out += "</b>";
-}
-
-}  // namespace
-
-CampaignView::CampaignView(const RequirementList* list, const BaselineCampaign* baseline)
-    : list_(list), baseline_(baseline), tally_(list) {
+CampaignView::CampaignView(const RequirementList* list, const BaselineCampaign* baseline,
+                           bool all_requirement_changes)
+    : list_(list), baseline_(baseline), all_requirement_changes_(all_requirement_changes), tally_(list) {
+  if (baseline != nullptr) changes_.baseline_directories = baseline->directories;
   if (list == nullptr) return;
   for (const ListedRequirement& listed : list->requirements) listed_keys_.insert(listed.key);
 }
 
-void CampaignView::report(const std::string& label, const std::string& summary_file, bool readable) {
-  if (readable) reports_.emplace_back(label, summary_file);
+void CampaignView::report(const std::string& label, const std::string& summary_file, bool readable,
+                          const std::string& to_pages) {
+  if (readable) reports_.push_back({label, summary_file, to_pages});
 }
 
 void CampaignView::requirement(const std::string& label, const std::string& href, const std::string& name,
-                               long covering, long failing, bool failed) {
-  tally_.add(name, {label, href, covering, failing, failed});
+                               long covering, long failing, bool failed, std::vector<TestLink> first_failing) {
+  tally_.add(name, {label, href, covering, failing, failed, std::move(first_failing)});
 }
 
 std::string CampaignView::status_before(const std::string& key) const {
@@ -72,15 +39,35 @@ std::string CampaignView::status_before(const std::string& key) const {
   return status_word(named->second.failed ? RequirementStatus::Failing : RequirementStatus::Passed);
 }
 
-void CampaignView::keep(const Change& change, OutputFile& csv) {
-  Kept& kept = changes_[static_cast<std::size_t>(change.kind)];
-  ++kept.count;
-  if (kept.first.size() < kShown) kept.first.push_back(change);
+std::string CampaignView::to_baseline_page(const std::string& summary, const std::string& link) const {
+  if (link.empty() || directory_.empty()) return {};
+  std::error_code error;
+  const fs::path folder = fs::path(summary).parent_path();
+  // The anchor never holds '#'; the page's name may.
+  const std::string page = link.substr(0, link.rfind('#'));
+  // Only a page that is still there is linked.
+  if (!fs::is_regular_file(folder / page, error)) return {};
+  const fs::path from = fs::weakly_canonical(fs::absolute(directory_), error);
+  const fs::path to = fs::weakly_canonical(fs::absolute(folder), error);
+  const std::string relative = fs::proximate(to, from, error).generic_string();
+  if (error) return {};
+  return (relative == "." ? std::string() : uri_escaped_path(relative) + "/") + escaped_link(link);
+}
+
+void CampaignView::keep(Change change, const std::string& to_pages, const std::string& to_baseline,
+                        OutputFile& csv) {
   csv.write(changes_csv_row(change));
+  ChangesShown::Kind& kept = changes_.kinds[static_cast<std::size_t>(change.kind)];
+  ++kept.count;
+  if (kept.first.size() >= kChangesShown) return;
+  if (!change.link_after.empty()) change.link_after = to_pages + escaped_link(change.link_after);
+  change.link_before = to_baseline_page(to_baseline, change.link_before);
+  kept.first.push_back(std::move(change));
 }
 
 bool CampaignView::finish(const std::string& directory) {
   bool ok = true;
+  directory_ = directory;
   const fs::path out(directory);
   auto write_file = [&](const char* name, void (*write)(const CoverageTally&, const TextSink&)) {
     OutputFile file(out / name);
@@ -93,191 +80,74 @@ bool CampaignView::finish(const std::string& directory) {
   };
   write_file("requirements.csv", write_requirements_csv);
   write_file("requirements.json", write_requirements_json);
+  const std::function<bool(const std::string&)> listed = [&](const std::string& name) {
+    return listed_keys_.contains(normalize_requirement_name(name));
+  };
+  if (!write_trace_files(directory, reports_, list_ != nullptr ? &listed : nullptr)) ok = false;
   if (baseline_ == nullptr) return ok;
 
   compared_ = true;
   OutputFile csv(out / "changes.csv");
   if (!csv.open()) return false;
   csv.write(changes_csv_header());
-  const ChangeSink sink = [&](const Change& change) { keep(change, csv); };
   std::set<std::string> seen;
   std::vector<TestOutcome> before, after;
-  for (const auto& [label, file] : reports_) {
-    seen.insert(label);
-    const auto earlier = baseline_->summaries.find(label);
+  for (const TracedReport& report : reports_) {
+    seen.insert(report.label);
+    const auto earlier = baseline_->summaries.find(report.label);
+    const std::string baseline_summary = earlier == baseline_->summaries.end() ? "" : earlier->second;
+    const ChangeSink sink = [&](const Change& change) { keep(change, report.to_pages, baseline_summary, csv); };
     if (earlier == baseline_->summaries.end()) {
-      report_only_in(label, true, sink);
+      report_only_in(report.label, true, sink);
       continue;
     }
     std::string error;
-    for (const auto& [summary, tests] : {std::pair{file, &after}, std::pair{earlier->second, &before}}) {
+    for (const auto& [summary, tests] : {std::pair{report.summary_file, &after}, std::pair{earlier->second, &before}}) {
       if (!read_summary_tests(summary, *tests, error)) {
         say(summary + ": " + error);
         ok = false;
       }
     }
-    compare_tests(label, before, after, sink);
+    compare_tests(report.label, before, after, sink);
   }
+  const ChangeSink plain = [&](const Change& change) { keep(change, "", "", csv); };
   for (const auto& [label, file] : baseline_->summaries) {
-    if (!seen.contains(label)) report_only_in(label, false, sink);
+    if (!seen.contains(label)) report_only_in(label, false, plain);
   }
-  // Requirements: every one either campaign or the list knows.
+  // Requirements: every one either campaign or the list knows; with a list,
+  // the listed ones only, unless all are asked for.
+  auto shown = [&](const std::string& key) {
+    return list_ == nullptr || all_requirement_changes_ || listed_keys_.contains(key);
+  };
   std::set<std::string> compared;
   for (const CampaignRequirement* requirement : tally_.rows()) {
     compared.insert(requirement->key);
+    if (!shown(requirement->key)) continue;
     compare_requirement(requirement->id, status_before(requirement->key),
-                        status_word(requirement->status(tally_.with_list())), sink);
+                        status_word(requirement->status(tally_.with_list())), plain);
   }
   std::vector<std::pair<std::string, std::string>> gone;  // key, name
   for (const auto& [key, named] : baseline_->requirements) {
-    if (!compared.contains(key)) gone.emplace_back(key, named.name);
+    if (!compared.contains(key) && shown(key)) gone.emplace_back(key, named.name);
   }
   std::sort(gone.begin(), gone.end());
-  for (const auto& [key, name] : gone) compare_requirement(name, status_before(key), "", sink);
+  for (const auto& [key, name] : gone) compare_requirement(name, status_before(key), "", plain);
   return csv.commit() && ok;
 }
 
-std::string CampaignView::nav_links() const {
-  std::string links;
-  if (compared_) links += "<a href=\"#changes\">" + std::string(label("changes")) + "</a>";
-  if (list_ != nullptr) links += "<a href=\"#coverage\">" + std::string(label("requirement-coverage")) + "</a>";
-  return links;
+std::string CampaignView::coverage() const {
+  return list_ == nullptr ? std::string() : coverage_verdict(tally_.figures());
 }
 
-std::string CampaignView::sections() const {
-  std::string out;
-  if (compared_) out += changes_section();
-  if (list_ != nullptr) out += coverage_section();
-  return out;
-}
-
-std::string CampaignView::changes_section() const {
-  std::string out = "<section id=\"changes\"><h2>";
-  out += label("changes");
-  out += "</h2><p class=\"byline\">";
-  out += label("baseline");
-  out += " <code>";
-  for (std::size_t at = 0; at < baseline_->directories.size(); ++at) {
-    if (at > 0) out += "</code>, <code>";
-    append_escaped(out, cut_text(valid_text(baseline_->directories[at])));
-  }
-  out += "</code></p><dl class=\"figures\">";
-  for (std::size_t kind = 0; kind < kChangeKinds; ++kind) {
-    std::string value = "<a href=\"#changes-" + std::string(change_word(static_cast<ChangeKind>(kind))) + "\">" +
-                        std::to_string(changes_[kind].count) + "</a>";
-    append_figure(out, kind == 0 && changes_[kind].count > 0 ? "ko" : "", kChangeKeys[kind], value);
-  }
-  out += "</dl>";
-  for (std::size_t kind = 0; kind < kChangeKinds; ++kind) {
-    const Kept& kept = changes_[kind];
-    out += "<h3 id=\"changes-" + std::string(change_word(static_cast<ChangeKind>(kind))) + "\">";
-    out += label(kChangeKeys[kind]);
-    out += " (" + std::to_string(kept.count) + ")</h3>";
-    if (kept.count == 0) {
-      append_none(out, "no-change");
-      continue;
-    }
-    if (static_cast<ChangeKind>(kind) == ChangeKind::Requirement) {
-      append_table_head(out, "changes", {"requirement", "before", "now"});
-    } else {
-      append_table_head(out, "changes", {"report-column", "service", "test", "before", "now"});
-    }
-    const std::size_t table_start = out.size();
-    std::size_t shown = 0;
-    for (const Change& change : kept.first) {
-      // The index stays a page: past this room the rows are in the file.
-      if (out.size() - table_start > kSectionBytes / 2) break;
-      ++shown;
-      out += "<tr>";
-      if (change.kind != ChangeKind::Requirement) {
-        for (const std::string* cell : {&change.report, &change.service}) {
-          out += "<td>";
-          append_shown(out, *cell, kShownNameBytes);
-          out += "</td>";
-        }
-      }
-      out += "<td>";
-      if (change.item.empty()) {
-        out += label(change.kind == ChangeKind::Added ? "new-report" : "gone-report");
-      } else {
-        append_shown(out, change.item, kShownNameBytes);
-      }
-      out += "</td>";
-      for (const std::string* cell : {&change.before, &change.after}) {
-        out += "<td>";
-        if (!cell->empty()) append_status(out, *cell);
-        out += "</td>";
-      }
-      out += "</tr>";
-    }
-    out += "</tbody></table></div>";
-    if (static_cast<std::size_t>(kept.count) > shown) {
-      out += "<p class=\"none\">" + std::string(label("first-shown")) + " <a href=\"changes.csv\">changes.csv</a></p>";
-    }
-  }
-  return out + "</section>";
-}
-
-std::string CampaignView::coverage_section() const {
+bool CampaignView::coverage_verified() const {
   const CoverageTally::Figures figures = tally_.figures();
-  std::string out = "<section id=\"coverage\"><h2>";
-  out += label("requirement-coverage");
-  out += "</h2><dl class=\"figures\">";
-  append_figure(out, "", "listed", std::to_string(figures.listed));
-  append_figure(out, "", "covered-percent", percent_of(figures.covered, figures.listed));
-  append_figure(out, "", "passed-percent", percent_of(figures.passed, figures.listed));
-  for (RequirementStatus status : kListOrder) {
-    const long count = figures.by_status[static_cast<std::size_t>(status)];
-    const char* css = status == RequirementStatus::Passed ? "ok" : count > 0 ? "ko" : "";
-    append_figure(out, css, status_key(status),
-                  "<a href=\"#coverage-" + std::string(status_word(status)) + "\">" + std::to_string(count) + "</a>");
-  }
-  out += "</dl><p class=\"byline\"><a href=\"requirements.csv\">requirements.csv</a> "
-         "<a href=\"requirements.json\">requirements.json</a></p>";
-  const std::vector<const CampaignRequirement*> rows = tally_.rows();
-  for (RequirementStatus status : kListOrder) {
-    const long count = tally_.figures().by_status[static_cast<std::size_t>(status)];
-    out += "<h3 id=\"coverage-" + std::string(status_word(status)) + "\">";
-    out += label(status_key(status));
-    out += " (" + std::to_string(count) + ")</h3>";
-    if (count == 0) {
-      append_none(out, "no-requirement");
-      continue;
-    }
-    append_table_head(out, "coverage-list", {"requirement", "title", "#covering", "#failing", "covered-by"});
-    std::size_t shown = 0;
-    const std::size_t table_start = out.size();
-    for (const CampaignRequirement* requirement : rows) {
-      if (requirement->status(tally_.with_list()) != status) continue;
-      if (shown == kShown || out.size() - table_start > kSectionBytes) break;
-      ++shown;
-      out += "<tr><th>";
-      append_shown(out, requirement->id, kShownNameBytes);
-      out += "</th><td>";
-      append_shown(out, requirement->title, kShownNameBytes);
-      out += "</td><td class=\"num\">" + std::to_string(requirement->covering) + "</td><td class=\"num\">" +
-             std::to_string(requirement->failing) + "</td><td>";
-      std::size_t links = 0;
-      for (const RequirementUse& use : requirement->uses) {
-        if (links++ == kLinksShown) {
-          out += "<span class=\"page\">+" + std::to_string(requirement->uses.size() - kLinksShown) + "</span>";
-          break;
-        }
-        out += use.failed || use.failing > 0 ? "<a class=\"ko\" href=\"" : "<a href=\"";
-        append_escaped(out, use.href);
-        out += "\">";
-        append_shown(out, use.report, kShownNameBytes);
-        out += "</a> ";
-      }
-      out += "</td></tr>";
-    }
-    out += "</tbody></table></div>";
-    if (static_cast<std::size_t>(count) > shown) {
-      out += "<p class=\"none\">" + std::string(label("first-shown")) +
-             " <a href=\"requirements.csv\">requirements.csv</a></p>";
-    }
-  }
-  return out + "</section>";
+  return list_ != nullptr && figures.listed > 0 && figures.passed == figures.listed;
 }
+
+std::string CampaignView::coverage_section(const TraceLink& trace_link) const {
+  return list_ == nullptr ? std::string() : html::coverage_section(tally_, trace_link);
+}
+
+std::string CampaignView::changes_section() const { return compared_ ? html::changes_section(changes_) : ""; }
 
 }  // namespace html

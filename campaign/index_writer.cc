@@ -8,9 +8,12 @@
 #include <utility>
 
 #include "campaign/campaign_view.h"
+#include "campaign/summary_tests.h"
+#include "requirements/requirement_list.h"
 #include "web/labels.h"
 #include "web/markup.h"
 #include "web/messages.h"
+#include "web/numbers.h"
 #include "web/output_file.h"
 #include "web/valid_text.h"
 
@@ -27,6 +30,8 @@ constexpr std::uint64_t kInlineRows = 1u << 20;
 // And this much of the sections above the reports table and of the table.
 constexpr std::uint64_t kInlineIndex = 3u << 20;
 constexpr std::uint64_t kRowCutSpacing = 64u << 10;
+// The failed tests the index shows, over the reports.
+constexpr std::size_t kFailedShown = 300;
 
 // Links in rows and traceability records start with kFromIndex, which is
 // nothing on the index and "../" on the pages in index.pages/.
@@ -62,17 +67,12 @@ void index_top(std::string& out, const std::string& status, const std::string& c
   out += "</h1>";
 }
 
-// The foot of a page in index.pages/: links to the index and to the pages
-// before and after it in its series.
-std::string series_foot(const std::vector<std::string>& files, std::size_t at) {
-  auto name = [&](std::size_t page) { return uri_escaped(files[page].substr(files[page].rfind('/') + 1)); };
-  std::string out = "</main><footer><nav class=\"pages\"><a href=\"../index.html\">";
-  out += label("index");
-  out += "</a>";
-  if (at > 0) out += "<a href=\"" + name(at - 1) + "\">" + std::string(label("previous")) + "</a>";
-  if (at + 1 < files.size()) out += "<a href=\"" + name(at + 1) + "\">" + std::string(label("next")) + "</a>";
-  out += "</nav></footer></body></html>";
-  return out;
+// The anchor of a requirement's row of the traceability ("t-NAME").
+std::string trace_anchor(std::string_view name) {
+  std::string anchor;
+  append_requirement_id(anchor, name);
+  anchor[0] = 't';
+  return anchor;
 }
 
 }  // namespace
@@ -82,14 +82,20 @@ IndexWriter::IndexWriter(std::string directory) : directory_(std::move(directory
 bool IndexWriter::open() { return trace_.open(directory_) && rows_.open(directory_); }
 
 void IndexWriter::append_row() {
+  // A row may start a page where enough came since the last cut.
+  if (rows_.size() - (row_cuts_.empty() ? 0 : row_cuts_.back()) >= kRowCutSpacing) {
+    row_cuts_.push_back(rows_.size());
+    row_cut_labels_.emplace_back(last_label_, row_label_);
+  }
+  if (first_label_.empty()) first_label_ = row_label_;
+  last_label_ = row_label_;
   rows_.append(row_);
-  std::uint64_t last = row_cuts_.empty() ? 0 : row_cuts_.back();
-  if (rows_.size() - last >= kRowCutSpacing) row_cuts_.push_back(rows_.size());
 }
 
 void IndexWriter::add_row(const SummaryHead& head, const std::string& to_pages) {
   ++reports_;
   row_.clear();
+  row_label_ = cut_text(head.label.empty() ? head.page : head.label, 40);
   std::string page_link = kFromIndex + to_pages + uri_escaped(head.page);
   std::string label_text = head.label.empty() ? head.page : head.label;
   bool unreadable = !head.error.empty();
@@ -121,13 +127,14 @@ void IndexWriter::add_row(const SummaryHead& head, const std::string& to_pages) 
     append_shown(row_, head.error, 4 * kShownNameBytes);
     row_ += "</td></tr>";
     ++failed_reports_;
+    ++unreadable_;
     append_row();
     return;
   }
   if (head.status != "OK") ++failed_reports_;
   append_badge(row_, head.status);
-  row_ += "</td><td class=\"num\">" + std::to_string(head.tests) + "</td><td class=\"num\">" +
-           std::to_string(head.passed) + "</td><td class=\"num\">" + std::to_string(head.failed) + "</td><td>";
+  row_ += "</td><td class=\"num\">" + shown_count(head.tests) + "</td><td class=\"num\">" +
+          shown_count(head.passed) + "</td><td class=\"num\">" + shown_count(head.failed) + "</td><td>";
   append_percent_bar(row_, static_cast<double>(head.passed), static_cast<double>(head.tests));
   row_ += "</td></tr>";
   append_row();
@@ -137,16 +144,19 @@ bool IndexWriter::add_totals(const SummaryHead& head) {
   // Every sum the campaign forms (its totals, a requirement's covering tests
   // over its reports) stays within these; a summary that would take one
   // beyond 63 bits is not added.
-  std::int64_t tests = tests_, passed = passed_, failed = failed_, found = tests_found_;
+  std::int64_t tests = tests_, passed = passed_, failed = failed_, found = tests_found_,
+               failed_found = failed_found_;
   if (__builtin_add_overflow(tests, head.tests, &tests) || __builtin_add_overflow(passed, head.passed, &passed) ||
       __builtin_add_overflow(failed, head.failed, &failed) ||
-      __builtin_add_overflow(found, std::max(head.tests, head.tests_found), &found)) {
+      __builtin_add_overflow(found, std::max(head.tests, head.tests_found), &found) ||
+      __builtin_add_overflow(failed_found, head.failed_found, &failed_found)) {
     return false;
   }
   tests_ = tests;
   passed_ = passed;
   failed_ = failed;
   tests_found_ = found;
+  failed_found_ = failed_found;
   return true;
 }
 
@@ -170,6 +180,7 @@ bool IndexWriter::add_summary(const std::string& file, const std::string& to_pag
     requirements.clear();
   }
   const std::string& report_label = head.label.empty() ? head.page : head.label;
+  if (ok && head.error.empty() && head.failed_found > 0) add_failed_tests(file, report_label, to_pages);
   for (const SummaryRequirement& requirement : requirements) {
     auto [entry, added] = ids_.try_emplace(requirement.name, static_cast<std::uint32_t>(entries_.size()));
     if (added) entries_.push_back(Entry{requirement.name, false});
@@ -183,35 +194,87 @@ bool IndexWriter::add_summary(const std::string& file, const std::string& to_pag
     append_shown(record, report_label, kShownNameBytes);
     //: After a report's name: its tests that cover a requirement, and of them the failed ones.
     record += fill(translate("labels", ": %1 covering, %2 failing"),
-                   {std::to_string(requirement.covering), std::to_string(requirement.failing)});
+                   {shown_count(requirement.covering), shown_count(requirement.failing)});
     record += "</a> ";
     trace_.append(entry->second, record);
     if (view_ != nullptr) {
+      std::vector<TestLink> failing;
+      for (const TestPlace& test : requirement.first_failing) {
+        failing.push_back({to_pages + uri_escaped_path(head.service_page(test.service)) + "#s" +
+                               std::to_string(test.service) + "-t" + std::to_string(test.test),
+                           test.service_name + " / " + test.test_name});
+      }
       view_->requirement(report_label, href, requirement.name, requirement.covering, requirement.failing,
-                         requirement.ko);
+                         requirement.ko, std::move(failing));
     }
   }
-  if (view_ != nullptr) view_->report(report_label, file, ok && head.error.empty());
+  if (view_ != nullptr) view_->report(report_label, file, ok && head.error.empty(), to_pages);
   add_row(head, to_pages);
   return ok;
 }
 
-std::vector<std::string> IndexWriter::write_report_pages(const std::string& status, bool& ok) {
-  std::vector<std::uint64_t> cuts = row_cuts_;
-  if (cuts.empty() || cuts.back() != rows_.size()) cuts.push_back(rows_.size());
-  // Pages as the cuts allow, each under the budget.
-  std::vector<std::pair<std::uint64_t, std::uint64_t>> ranges;
-  std::uint64_t from = 0;
-  for (std::uint64_t cut : cuts) {
-    if (ranges.empty() || cut - ranges.back().first > kTraceBudget) ranges.emplace_back(from, cut);
-    else ranges.back().second = cut;
-    from = cut;
+void IndexWriter::add_failed_tests(const std::string& file, const std::string& report, const std::string& to_pages) {
+  if (failed_tests_.size() >= kFailedShown) return;
+  std::string error;
+  for_each_failed_test(
+      file,
+      [&](const SummaryTest& test) {
+        std::string elements;
+        for (const std::string& element : test.requirements) {
+          if (!elements.empty()) elements += ", ";
+          elements += element;
+        }
+        failed_tests_.push_back({report, test.service, test.test, test.link.empty() ? std::string() : to_pages + escaped_link(test.link), std::move(elements)});
+        return failed_tests_.size() < kFailedShown;
+      },
+      error);
+}
+
+// The links of a page below the index, the same at its top and at its foot.
+static std::string series_nav(const std::vector<std::string>& files, std::size_t at) {
+  auto name = [&](std::size_t page) { return uri_escaped(files[page].substr(files[page].rfind('/') + 1)); };
+  std::string out = "<nav class=\"pages\"><a href=\"../index.html\">";
+  out += label("index");
+  out += "</a>";
+  if (at > 0) out += "<a href=\"" + name(at - 1) + "\">" + std::string(label("previous")) + "</a>";
+  if (at + 1 < files.size()) out += "<a href=\"" + name(at + 1) + "\">" + std::string(label("next")) + "</a>";
+  out += "</nav>";
+  return out;
+}
+
+std::vector<IndexWriter::SeriesPage> IndexWriter::write_report_pages(bool& ok) {
+  // Stretches of rows between the cuts, with their first and last reports;
+  // pages take as many as fit the budget, and are named after them.
+  struct Range {
+    std::uint64_t from, to;
+    std::string first, last;
+  };
+  std::vector<Range> stretches;
+  for (std::size_t at = 0; at <= row_cuts_.size(); ++at) {
+    const std::uint64_t from = at == 0 ? 0 : row_cuts_[at - 1];
+    const std::uint64_t to = at < row_cuts_.size() ? row_cuts_[at] : rows_.size();
+    if (to <= from) continue;
+    stretches.push_back({from, to, at == 0 ? first_label_ : row_cut_labels_[at - 1].second,
+                         at < row_cuts_.size() ? row_cut_labels_[at].first : last_label_});
   }
+  std::vector<Range> ranges;
+  for (const Range& stretch : stretches) {
+    if (ranges.empty() || stretch.to - ranges.back().from > kTraceBudget) {
+      ranges.push_back(stretch);
+    } else {
+      ranges.back().to = stretch.to;
+      ranges.back().last = stretch.last;
+    }
+  }
+  std::vector<SeriesPage> pages;
   std::vector<std::string> files;
-  for (std::size_t at = 0; at < ranges.size(); ++at) files.push_back("index.pages/reports-" + std::to_string(at + 1) + ".html");
+  for (std::size_t at = 0; at < ranges.size(); ++at) {
+    files.push_back("index.pages/reports-" + std::to_string(at + 1) + ".html");
+    pages.push_back({files.back(), ranges[at].first + " \u2013 " + ranges[at].last});
+  }
   if (!own_directory(fs::path(directory_) / "index.pages")) {
     ok = false;
-    return files;
+    return pages;
   }
   for (std::size_t at = 0; at < ranges.size(); ++at) {
     OutputFile page(fs::path(directory_) / files[at]);
@@ -220,27 +283,174 @@ std::vector<std::string> IndexWriter::write_report_pages(const std::string& stat
       continue;
     }
     std::string out;
-    index_top(out, status, "../testreq_report.css");
-    out += "<nav><a href=\"../index.html\">";
-    out += label("index");
-    out += "</a></nav></header><main><section id=\"reports\"><h2>";
+    index_top(out, status_, "../testreq_report.css");
+    out += series_nav(files, at);
+    out += "</header><main><section id=\"reports\"><h2>";
     out += label("reports");
     out += "</h2>";
     append_table_head(out, "reports", {"report-column", "status", "#tests", "#passed", "#failed", "pass-rate"});
     page.write(out);
     // The rows link to pages beside the index, one level up from here.
-    rows_.copy(ranges[at].first, ranges[at].second, [&](std::string_view piece) {
-      page.write(from_pages(piece));
-    });
-    page.write("</tbody></table></div></section>" + series_foot(files, at));
+    rows_.copy(ranges[at].from, ranges[at].to, [&](std::string_view piece) { page.write(from_pages(piece)); });
+    page.write("</tbody></table></div></section></main><footer>" + series_nav(files, at) + "</footer></body></html>");
     if (!page.commit()) ok = false;
   }
-  return files;
+  return pages;
+}
+
+std::vector<IndexWriter::SeriesPage> IndexWriter::trace_pages(const std::vector<std::uint32_t>& order, bool write,
+                                                              std::vector<std::uint32_t>& page_of, bool& ok) {
+  // Laid out twice, the same way: first only planned, so that the index and
+  // every page know where each row will be; then written.
+  std::vector<SeriesPage> pages;
+  std::vector<std::string> files;
+  if (write) {
+    for (std::uint32_t at = 0; at < page_count_; ++at) {
+      files.push_back("index.pages/traceability-" + std::to_string(at + 1) + ".html");
+    }
+  }
+  std::unique_ptr<OutputFile> page;
+  bool open = false;
+  std::string out;
+  std::uint64_t written = 0;
+  std::string first_name, last_name;
+  auto close_page = [&] {
+    out += "</tbody></table></div></section></main><footer>";
+    if (write) out += series_nav(files, pages.size() - 1);
+    out += "</footer></body></html>";
+    if (page) {
+      page->write(out);
+      if (!page->commit()) ok = false;
+    }
+    out.clear();
+    page.reset();
+    pages.back().range = first_name + " \u2013 " + last_name;
+    open = false;
+  };
+  auto open_page = [&] {
+    if (open) close_page();
+    pages.push_back({"index.pages/traceability-" + std::to_string(pages.size() + 1) + ".html", {}});
+    if (write) {
+      page = std::make_unique<OutputFile>(fs::path(directory_) / pages.back().file);
+      if (!page->open()) ok = false;
+      std::string top;
+      index_top(top, status_, "../testreq_report.css");
+      top += series_nav(files, pages.size() - 1);
+      top += "</header><main><section id=\"traceability\"><h2>";
+      top += label("traceability");
+      top += "</h2>";
+      append_table_head(top, "trace", {"requirement", "status", "covered-by"});
+      page->write(top);
+    }
+    open = true;
+    written = 0;
+    first_name.clear();
+  };
+  std::int64_t current = -1;
+  std::size_t next = 0;
+  auto start_row = [&](std::uint32_t id, bool continued) {
+    std::uint64_t size = trace_.group_bytes(id) + 2 * entries_[id].name.size() + 96;
+    if (!open || (!continued && written + out.size() > 4096 && written + out.size() + size > kTraceBudget)) {
+      open_page();
+    }
+    if (first_name.empty()) first_name = cut_text(entries_[id].name, 64);
+    last_name = cut_text(entries_[id].name, 64);
+    out += "<tr";
+    if (!continued) {
+      page_of[id] = static_cast<std::uint32_t>(pages.size() - 1);
+      out += " id=\"" + trace_anchor(entries_[id].name) + "\"";
+    }
+    out += "><th>";
+    append_shown(out, entries_[id].name, kShownNameBytes);
+    out += "</th><td>";
+    append_badge(out, entries_[id].ko ? "KO" : "OK");
+    out += "</td><td>";
+  };
+  bool read = trace_.read(order, [&](std::uint32_t id, std::string_view record) {
+    while (current != static_cast<std::int64_t>(id)) {
+      if (current >= 0) out += "</td></tr>";
+      start_row(order[next++], false);
+      current = order[next - 1];
+    }
+    if (written + out.size() + record.size() > kTraceBudget) {
+      out += "</td></tr>";
+      written += out.size();
+      if (page) page->write(out);
+      out.clear();
+      open_page();
+      start_row(id, true);
+    }
+    out += from_pages(record);
+    if (out.size() > (1u << 20)) {
+      written += out.size();
+      if (page) page->write(out);
+      out.clear();
+    }
+  });
+  if (!read) ok = false;
+  if (current >= 0) out += "</td></tr>";
+  if (open) close_page();
+  return pages;
+}
+
+std::string IndexWriter::verdict() const {
+  std::string line;
+  if (view_ != nullptr && view_->with_list()) {
+    line = view_->coverage();
+  } else if (tests_ == 0) {
+    line = translate("pages", "No test in this campaign.");
+  } else if (failed_ == 0) {
+    //: %1 is how many tests (one or more).
+    line = fill(translate("pages", "Every test passed (%1)."), {shown_count(tests_)});
+  } else {
+    //: %1 of %2 tests.
+    line = fill(translate("pages", "%1 of %2 tests failed."), {shown_count(failed_), shown_count(tests_)});
+  }
+  if (unreadable_ > 0) {
+    //: %1 is how many reports (one or more).
+    line += ' ' + fill(translate("pages", "Reports that could not be read: %1."), {shown_count(unreadable_)});
+  }
+  return line;
+}
+
+std::string IndexWriter::failed_section() const {
+  std::string out = "<section id=\"failed\"><h2>";
+  out += label("failed-tests");
+  out += " (" + shown_count(failed_found_) + ")</h2>";
+  if (failed_tests_.empty()) {
+    append_none(out, "no-failed-test");
+    return out + "</section>";
+  }
+  append_table_head(out, "failed", {"report-column", "service", "test", "failed-elements"});
+  for (const FailedTest& test : failed_tests_) {
+    out += "<tr><td>";
+    append_shown(out, test.report, kShownNameBytes);
+    out += "</td><td>";
+    append_shown(out, test.service, kShownNameBytes);
+    out += "</td><td class=\"test\">";
+    if (!test.href.empty()) {
+      out += "<a href=\"";
+      append_escaped(out, test.href);
+      out += "\">";
+    }
+    append_shown(out, test.test, kShownNameBytes);
+    if (!test.href.empty()) out += "</a>";
+    out += "</td><td>";
+    append_shown(out, test.elements, kShownNameBytes);
+    out += "</td></tr>";
+  }
+  out += "</tbody></table></div>";
+  if (failed_found_ > static_cast<std::int64_t>(failed_tests_.size())) {
+    out += "<p class=\"none\">";
+    out += translate("pages", "The first failed tests only; every report lists all of its own.");
+    out += "</p>";
+  }
+  return out + "</section>";
 }
 
 bool IndexWriter::write() {
   // A campaign without a single test passed nothing: it is never shown OK.
-  std::string status = failed_reports_ > 0 || tests_ == 0 ? "KO" : "OK";
+  status_ = failed_reports_ > 0 || tests_ == 0 ? "KO" : "OK";
   std::vector<std::uint32_t> order(entries_.size());
   for (std::uint32_t id = 0; id < order.size(); ++id) order[id] = id;
   std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
@@ -251,132 +461,95 @@ bool IndexWriter::write() {
   for (std::uint32_t id = 0; id < entries_.size(); ++id) {
     trace_bytes += trace_.group_bytes(id) + 2 * entries_[id].name.size() + 96;
   }
+  // A requirement's row by its matching name: the list may spell it other
+  // than the reports do.
+  std::unordered_map<std::string, std::uint32_t> by_key;
+  for (std::uint32_t id = 0; id < entries_.size(); ++id) {
+    by_key.try_emplace(normalize_requirement_name(entries_[id].name), id);
+  }
+  bool paged = false;
+  std::vector<std::uint32_t> page_of(entries_.size(), 0);
+  auto trace_link = [&](std::string_view name) -> std::string {
+    const auto found = by_key.find(normalize_requirement_name(name));
+    if (found == by_key.end()) return {};
+    const std::string anchor = "#" + trace_anchor(entries_[found->second].name);
+    if (!paged) return anchor;
+    return "index.pages/traceability-" + std::to_string(page_of[found->second] + 1) + ".html" + anchor;
+  };
+  auto sections = [&] {
+    std::string coverage, changes;
+    if (view_ != nullptr) {
+      coverage = view_->coverage_section(trace_link);
+      changes = view_->changes_section();
+    }
+    // With a list, the requirements not verified come first; without one,
+    // the failed tests.
+    return coverage.empty() ? failed_section() + changes : coverage + changes + failed_section();
+  };
   // The sections above the reports share the index's room with the
-  // traceability.
-  bool paged = trace_bytes + preamble_.size() > kInlineTrace;
+  // traceability; their links are as long on pages as they will be.
+  paged = true;
+  const std::size_t sections_bytes = sections().size();
+  paged = !entries_.empty() && trace_bytes + sections_bytes > kInlineTrace;
 
-  auto page_top = [&](std::string& out, const std::string& css) { index_top(out, status, css); };
-  auto trace_head = [&](std::string& out) { append_table_head(out, "trace", {"requirement", "status", "covered-by"}); };
-
-  // Traceability pages first, when the rows are too many for the index.
   bool ok = true;
-  std::vector<std::pair<std::string, std::string>> trace_pages;  // file, "first – last"
+  std::vector<SeriesPage> trace;
   if (paged) {
     if (!own_directory(fs::path(directory_) / "index.pages")) ok = false;
-    std::unique_ptr<OutputFile> page;
-    std::string out;
-    std::uint64_t written = 0;
-    std::string first_name, last_name;
-    auto close_page = [&](bool more) {
-      out += "</tbody></table></div></section></main><footer><nav class=\"pages\"><a href=\"../index.html\">";
-      out += label("index");
-      out += "</a>";
-      if (trace_pages.size() > 1) {
-        out += "<a href=\"" + trace_pages[trace_pages.size() - 2].first.substr(12) + "\">" +
-               std::string(label("previous")) + "</a>";
-      }
-      if (more) {
-        out += "<a href=\"traceability-" + std::to_string(trace_pages.size() + 1) + ".html\">" +
-               std::string(label("next")) + "</a>";
-      }
-      out += "</nav></footer></body></html>";
-      page->write(out);
-      out.clear();
-      if (!page->commit()) ok = false;
-      trace_pages.back().second = first_name + " – " + last_name;
-      page.reset();
-    };
-    auto open_page = [&] {
-      if (page) close_page(true);
-      std::string name = "index.pages/traceability-" + std::to_string(trace_pages.size() + 1) + ".html";
-      trace_pages.emplace_back(name, std::string());
-      page = std::make_unique<OutputFile>(fs::path(directory_) / name);
-      if (!page->open()) ok = false;
-      page_top(out, "../testreq_report.css");
-      out += "<nav><a href=\"../index.html\">";
-      out += label("index");
-      out += "</a></nav></header><main><section id=\"traceability\"><h2>";
-      out += label("traceability");
-      out += "</h2>";
-      trace_head(out);
-      written = 0;
-      first_name.clear();
-    };
-    std::int64_t current = -1;
-    std::size_t next = 0;
-    auto start_row = [&](std::uint32_t id, bool continued) {
-      std::uint64_t size = trace_.group_bytes(id) + 2 * entries_[id].name.size() + 96;
-      if (!page || (!continued && written + out.size() > 4096 && written + out.size() + size > kTraceBudget)) {
-        open_page();
-      }
-      if (first_name.empty()) first_name = cut_text(entries_[id].name, 64);
-      last_name = cut_text(entries_[id].name, 64);
-      out += "<tr><th>";
-      append_shown(out, entries_[id].name, kShownNameBytes);
-      out += "</th><td>";
-      append_badge(out, entries_[id].ko ? "KO" : "OK");
-      out += "</td><td>";
-    };
-    bool read = trace_.read(order, [&](std::uint32_t id, std::string_view record) {
-      while (current != static_cast<std::int64_t>(id)) {
-        if (current >= 0) out += "</td></tr>";
-        start_row(order[next++], false);
-        current = order[next - 1];
-      }
-      if (written + out.size() + record.size() > kTraceBudget) {
-        out += "</td></tr>";
-        written += out.size();
-        open_page();
-        start_row(id, true);
-      }
-      out += from_pages(record);
-      if (out.size() > (1u << 20)) {
-        written += out.size();
-        page->write(out);
-        out.clear();
-      }
-    });
-    if (!read) ok = false;
-    if (current >= 0) out += "</td></tr>";
-    if (page) close_page(false);
+    page_count_ = static_cast<std::uint32_t>(trace_pages(order, false, page_of, ok).size());
+    trace = trace_pages(order, true, page_of, ok);
   }
+  const std::string preamble = sections();
 
   OutputFile index(fs::path(directory_) / "index.html");
   if (!index.open()) return false;
   std::string out;
-  page_top(out, "");
-  out += "<dl class=\"figures\">";
+  index_top(out, status_, "");
+  out += "<p class=\"verdict ";
+  out += status_ == "OK" && (view_ == nullptr || !view_->with_list() || view_->coverage_verified()) ? "ok" : "ko";
+  out += "\">";
+  append_escaped(out, verdict());
+  out += "</p><dl class=\"figures\">";
   auto figure = [&](std::string_view css, std::string_view key, const std::string& value) {
     append_figure(out, css, key, value);
   };
-  figure("", "reports", std::to_string(reports_));
-  figure("", "tests", std::to_string(tests_));
-  figure("ok", "passed", std::to_string(passed_));
-  figure("ko", "failed", std::to_string(failed_));
+  figure("", "reports", shown_count(reports_));
+  figure("", "tests", shown_count(tests_));
+  figure("ok", "passed", shown_count(passed_));
+  figure("ko", "failed", shown_count(failed_));
   std::string bar;
   append_percent_bar(bar, static_cast<double>(passed_), static_cast<double>(tests_));
   figure("rate", "pass-rate", bar);
-  out += "</dl><nav>";
-  out += preamble_nav_;
-  out += "<a href=\"#reports\">";
-  out += label("reports");
-  out += "</a><a href=\"#traceability\">";
-  out += label("traceability");
-  out += "</a></nav></header><main>";
-  out += preamble_;
+  // The same links at the top and at the foot of the index.
+  std::string nav = "<nav>";
+  if (view_ != nullptr && view_->with_list()) {
+    nav += "<a href=\"#coverage\">" + std::string(label("requirement-coverage")) + "</a>";
+  }
+  if (view_ != nullptr && view_->compared()) nav += "<a href=\"#changes\">" + std::string(label("changes")) + "</a>";
+  nav += "<a href=\"#failed\">";
+  nav += label("failed-tests");
+  nav += "</a><a href=\"#reports\">";
+  nav += label("reports");
+  nav += "</a><a href=\"#traceability\">";
+  nav += label("traceability");
+  nav += "</a></nav>";
+  out += "</dl>" + nav + "</header><main>";
+  out += preamble;
   out += "<section id=\"reports\"><h2>";
   out += label("reports");
   out += "</h2>";
-  std::vector<std::string> report_pages;
-  if (rows_.size() > kInlineRows || preamble_.size() + rows_.size() > kInlineIndex) {
-    report_pages = write_report_pages(status, ok);
+  std::vector<SeriesPage> report_pages;
+  if (rows_.size() > kInlineRows || preamble.size() + rows_.size() > kInlineIndex) {
+    report_pages = write_report_pages(ok);
   }
   if (!report_pages.empty()) {
-    out += "<p class=\"pages\">" + std::string(label("pages")) + ":";
-    for (std::size_t at = 0; at < report_pages.size(); ++at) {
-      out += " <a href=\"" + uri_escaped_path(report_pages[at]) + "\">" + std::to_string(at + 1) + "</a>";
+    out += "<ul class=\"pages\">";
+    for (const SeriesPage& page : report_pages) {
+      out += "<li><a href=\"" + uri_escaped_path(page.file) + "\">";
+      append_escaped(out, page.range);
+      out += "</a></li>";
     }
-    out += "</p>";
+    out += "</ul>";
   }
   if (reports_ > 0) {
     append_table_head(out, "reports", {"report-column", "status", "#tests", "#passed", "#failed", "pass-rate"});
@@ -385,9 +558,9 @@ bool IndexWriter::write() {
     out = "</tbody><tfoot><tr class=\"total\"><th>";
     out += label("total");
     out += "</th><td>";
-    append_badge(out, status);
-    out += "</td><td class=\"num\">" + std::to_string(tests_) + "</td><td class=\"num\">" + std::to_string(passed_) +
-           "</td><td class=\"num\">" + std::to_string(failed_) + "</td><td>";
+    append_badge(out, status_);
+    out += "</td><td class=\"num\">" + shown_count(tests_) + "</td><td class=\"num\">" + shown_count(passed_) +
+           "</td><td class=\"num\">" + shown_count(failed_) + "</td><td>";
     out += bar;
     out += "</td></tr></tfoot></table></div>";
   } else {
@@ -400,14 +573,14 @@ bool IndexWriter::write() {
     append_none(out, "no-requirement");
   } else if (paged) {
     out += "<ul class=\"pages\">";
-    for (const auto& [file, range] : trace_pages) {
-      out += "<li><a href=\"" + uri_escaped_path(file) + "\">";
-      append_escaped(out, range);
+    for (const SeriesPage& page : trace) {
+      out += "<li><a href=\"" + uri_escaped_path(page.file) + "\">";
+      append_escaped(out, page.range);
       out += "</a></li>";
     }
     out += "</ul>";
   } else {
-    trace_head(out);
+    append_table_head(out, "trace", {"requirement", "status", "covered-by"});
     index.write(out);
     out.clear();
     std::int64_t current = -1;
@@ -416,7 +589,7 @@ bool IndexWriter::write() {
           while (current != static_cast<std::int64_t>(id)) {
             if (current >= 0) out += "</td></tr>";
             current = order[next++];
-            out += "<tr><th>";
+            out += "<tr id=\"" + trace_anchor(entries_[current].name) + "\"><th>";
             append_shown(out, entries_[current].name, kShownNameBytes);
             out += "</th><td>";
             append_badge(out, entries_[current].ko ? "KO" : "OK");
@@ -433,12 +606,12 @@ bool IndexWriter::write() {
     if (current >= 0) out += "</td></tr>";
     out += "</tbody></table></div>";
   }
-  out += "</section></main></body></html>";
+  out += "</section></main><footer>" + nav + "</footer></body></html>";
   index.write(out);
   // Pages of an earlier, larger campaign go.
   std::vector<std::string> kept;
-  for (const auto& [file, range] : trace_pages) kept.push_back(file.substr(file.rfind('/') + 1));
-  for (const std::string& file : report_pages) kept.push_back(file.substr(file.rfind('/') + 1));
+  for (const SeriesPage& page : trace) kept.push_back(page.file.substr(page.file.rfind('/') + 1));
+  for (const SeriesPage& page : report_pages) kept.push_back(page.file.substr(page.file.rfind('/') + 1));
   remove_stale_pages(fs::path(directory_) / "index.pages", kept);
   return index.commit() && ok;
 }

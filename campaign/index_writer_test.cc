@@ -77,8 +77,10 @@ TEST_F(IndexWriterTest, ACampaignTooLargeForOnePageGoesToPagesUnderTheLimit) {
     if (name.starts_with("traceability-")) {
       EXPECT_NE(text.find("href=\"../../pages/r"), std::string::npos) << "links from a page one level down";
       EXPECT_EQ(text.find("href=\"../pages/"), std::string::npos);
-      for (std::size_t at = text.find("<tbody><tr><th>") + 7; at != std::string::npos; at = text.find("<tr><th>", at + 1)) {
-        ++rows[text.substr(at + 8, text.find('<', at + 8) - at - 8)];
+      // Each row starts with its anchor, then its requirement's name.
+      for (std::size_t at = text.find("<tr id=\"t-"); at != std::string::npos; at = text.find("<tr id=\"t-", at + 1)) {
+        const std::size_t name = text.find("<th>", at) + 4;
+        ++rows[text.substr(name, text.find('<', name) - name)];
       }
     }
     if (name.starts_with("reports-")) {
@@ -93,7 +95,7 @@ TEST_F(IndexWriterTest, ACampaignTooLargeForOnePageGoesToPagesUnderTheLimit) {
   std::string index_page = read_file(dir_ / "out" / "index.html");
   EXPECT_NE(index_page.find("href=\"index.pages/reports-1.html\""), std::string::npos);
   EXPECT_NE(index_page.find("href=\"index.pages/traceability-1.html\""), std::string::npos);
-  EXPECT_NE(index_page.find("<dt>Tests</dt><dd>40000</dd>"), std::string::npos);
+  EXPECT_NE(index_page.find("<dt>Tests</dt><dd>40,000</dd>"), std::string::npos);
 }
 
 }  // namespace

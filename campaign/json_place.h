@@ -6,9 +6,12 @@
 // anything anywhere).
 
 #include <cstddef>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "web/valid_text.h"
 
 namespace html {
 
@@ -56,6 +59,35 @@ class JsonPlace {
 
  private:
   std::vector<Container> containers_;
+};
+
+// What the readers of summaries do alike: values they do not look at are
+// counted in their place and passed over, and the parser's complaint is
+// kept, cut, for the message. A reader derives from it and adds the
+// handlers of the values it takes.
+class PlacedJsonReader {
+ public:
+  std::string message;  // the parser's, empty while the document is fine
+
+  bool null() {
+    place_.value_index();
+    return true;
+  }
+  bool boolean(bool) {
+    place_.value_index();
+    return true;
+  }
+  bool binary(nlohmann::json::binary_t&) {
+    place_.value_index();
+    return true;
+  }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& problem) {
+    message = cut_text(valid_text(problem.what()), 160);
+    return false;
+  }
+
+ protected:
+  JsonPlace place_;
 };
 
 }  // namespace html

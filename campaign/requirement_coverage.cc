@@ -8,6 +8,7 @@
 #include "web/csv_json.h"
 #include "web/valid_text.h"
 #include "web/messages.h"
+#include "web/numbers.h"
 
 namespace html {
 namespace {
@@ -112,7 +113,7 @@ std::string percent_of(long part, long whole) {
   std::snprintf(text, sizeof text, "%.1f", 100.0 * static_cast<double>(part) / static_cast<double>(whole));
   std::string result = text;
   if (result.ends_with(".0")) result.resize(result.size() - 2);
-  return result + "%";
+  return shown_percent(result);
 }
 
 namespace {

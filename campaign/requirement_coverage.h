@@ -29,12 +29,20 @@ const char* status_word(RequirementStatus status);
 std::optional<RequirementStatus> status_of_word(std::string_view word);
 
 // What one report says of a requirement.
+// A failing test, linked: where its entry is from the index, and what it is
+// called ("service / test").
+struct TestLink {
+  std::string href;
+  std::string name;
+};
+
 struct RequirementUse {
   std::string report;  // the report's name in the campaign
   std::string href;    // the requirement's entry in the report's pages
   long covering = 0;   // tests that cover it
   long failing = 0;    // of which failed
   bool failed = false;  // some holder of it failed
+  std::vector<TestLink> first_failing = {};  // its first failing tests in this report
 };
 
 struct CampaignRequirement {
@@ -77,7 +85,8 @@ class CoverageTally {
   std::unordered_map<std::string, std::size_t> by_key_;
 };
 
-// A percentage as the pages show it: one decimal at most, "n/a" for none.
+// A percentage as the pages show it, in the reader's language: one decimal
+// at most, "n/a" for none.
 std::string percent_of(long part, long whole);
 
 // The rows as CSV (RFC 4180) and JSON, for the requirement tool: id, title,

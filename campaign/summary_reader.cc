@@ -21,26 +21,17 @@ using json = nlohmann::json;
 
 // Keeps the fields it knows, at the place it expects them, and ends the
 // parse where the lists of tests begin.
-class Reader {
+class Reader : public PlacedJsonReader {
  public:
   explicit Reader(SummaryHead& head) : head_(head) {}
 
   bool reached_tests = false;
   bool saw_format = false;
   std::vector<SummaryRequirement> requirements;
-  std::string message;     // the parser's
   std::string bad_number;  // the field whose value is no count
   bool bad_place = false;  // a service or test number out of range
   bool has_tests_found = false;
 
-  bool null() {
-    place_.value_index();
-    return true;
-  }
-  bool boolean(bool) {
-    place_.value_index();
-    return true;
-  }
   bool number_integer(json::number_integer_t value) { return number(value >= 0 ? value : -1); }
   bool number_unsigned(json::number_unsigned_t value) {
     return number(value <= static_cast<json::number_unsigned_t>(std::numeric_limits<std::int64_t>::max())
@@ -48,10 +39,6 @@ class Reader {
                       : -1);
   }
   bool number_float(json::number_float_t, const json::string_t&) { return number(-1); }
-  bool binary(json::binary_t&) {
-    place_.value_index();
-    return true;
-  }
   bool string(json::string_t& value) {
     const std::size_t index = place_.value_index();
     const std::size_t depth = place_.depth();
@@ -112,10 +99,6 @@ class Reader {
     place_.key(std::move(value));
     return true;
   }
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& problem) {
-    message = cut_text(valid_text(problem.what()), 160);
-    return false;
-  }
 
  private:
   bool in_requirement() const {
@@ -164,7 +147,6 @@ class Reader {
   }
 
   SummaryHead& head_;
-  JsonPlace place_;
 };
 
 // What is wrong with what a readable summary says; empty when nothing is.

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <utility>
 
 #include "campaign/json_place.h"
 #include "campaign/summary_input.h"
 #include "pages/summary_format.h"
+#include "web/markup.h"
 #include "web/messages.h"
 #include "web/valid_text.h"
 
@@ -23,30 +25,20 @@ constexpr std::uint64_t kSummaryBytes = std::uint64_t{512} << 20;
 
 // Takes the entries of "test_list", and of the head what makes their links:
 // the report's page and the pages of its services.
-class TestListReader {
+class TestListReader : public PlacedJsonReader {
  public:
   explicit TestListReader(const std::function<void(const SummaryTest&)>& on_test) : on_test_(on_test) {}
+  // Reads "failed_tests" in place of "test_list"; `on_failed` may end it.
+  explicit TestListReader(const std::function<bool(const SummaryTest&)>& on_failed)
+      : on_test_(ignore_), on_failed_(&on_failed) {}
 
   bool saw_format = false;
-  std::string message;
 
-  bool null() {
-    place_.value_index();
-    return true;
-  }
-  bool boolean(bool) {
-    place_.value_index();
-    return true;
-  }
   bool number_integer(json::number_integer_t value) { return number(value); }
   bool number_unsigned(json::number_unsigned_t value) {
     return number(value > std::numeric_limits<std::uint32_t>::max() ? -1 : static_cast<std::int64_t>(value));
   }
   bool number_float(json::number_float_t, const json::string_t&) { return number(-1); }
-  bool binary(json::binary_t&) {
-    place_.value_index();
-    return true;
-  }
   bool string(json::string_t& value) {
     const std::size_t index = place_.value_index();
     const std::size_t depth = place_.depth();
@@ -59,13 +51,29 @@ class TestListReader {
       else if (index == 2) test_.passed = value == "OK";
     }
     if (depth == 4 && in_tests() && index < kRequirementsKept) test_.requirements.push_back(valid_text(value));
+    if (depth == 3 && in_failed()) {
+      if (place_.member() == summary::kService) test_.service = valid_text(value);
+      else if (place_.member() == summary::kTest) test_.test = valid_text(value);
+    }
+    if (depth == 4 && in_failed() && index < kRequirementsKept) test_.requirements.push_back(valid_text(value));
     return true;
   }
   bool start_object(std::size_t) {
     place_.open(false);
+    if (place_.depth() == 3 && in_failed()) {
+      test_ = SummaryTest{};
+      test_.passed = false;
+    }
     return true;
   }
   bool end_object() {
+    if (place_.depth() == 3 && in_failed()) {
+      if (test_.service_number != 0) test_.link = link(test_.service_number, test_.test_number);
+      if (!(*on_failed_)(test_)) {
+        place_.close();
+        return false;
+      }
+    }
     place_.close();
     return true;
   }
@@ -84,19 +92,18 @@ class TestListReader {
     return true;
   }
   bool key(json::string_t& value) {
+    // Each list is read by itself: the reader stops where its list is over.
+    if (on_failed_ != nullptr && place_.depth() == 1 && value == summary::kTestList) return false;
     place_.key(std::move(value));
     return true;
-  }
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& problem) {
-    message = cut_text(valid_text(problem.what()), 160);
-    return false;
   }
 
  private:
   // A test names a handful of requirements; more are not taken.
   static constexpr std::size_t kRequirementsKept = 10000;
 
-  bool in_tests() const { return place_.named(1, summary::kTestList); }
+  bool in_tests() const { return on_failed_ == nullptr && place_.named(1, summary::kTestList); }
+  bool in_failed() const { return on_failed_ != nullptr && place_.named(1, summary::kFailedTests); }
 
   bool number(std::int64_t value) {
     const std::size_t index = place_.value_index();
@@ -104,6 +111,10 @@ class TestListReader {
     if (place_.depth() == 3 && place_.named(1, summary::kServicePages) && index == 0) pages_.back().first = number;
     if (place_.depth() == 3 && in_tests() && index == 3) test_.service_number = number;
     if (place_.depth() == 3 && in_tests() && index == 4) test_.test_number = number;
+    if (place_.depth() == 3 && in_failed() && place_.member() == summary::kServiceNumber) {
+      test_.service_number = number;
+    }
+    if (place_.depth() == 3 && in_failed() && place_.member() == summary::kTestNumber) test_.test_number = number;
     return true;
   }
 
@@ -120,14 +131,24 @@ class TestListReader {
     return page + "#s" + std::to_string(service) + "-t" + std::to_string(test);
   }
 
+  static inline const std::function<void(const SummaryTest&)> ignore_ = [](const SummaryTest&) {};
   const std::function<void(const SummaryTest&)>& on_test_;
-  JsonPlace place_;
+  const std::function<bool(const SummaryTest&)>* on_failed_ = nullptr;
   SummaryTest test_;
   std::string page_;
   std::vector<std::pair<std::uint32_t, std::string>> pages_;
 };
 
 }  // namespace
+
+std::string escaped_link(std::string_view link) {
+  if (link.empty()) return {};
+  // A page's name may hold '#'; the anchor, made of letters, digits and
+  // '-', never does.
+  const std::size_t hash = link.rfind('#');
+  return uri_escaped_path(link.substr(0, hash)) +
+         std::string(hash == std::string_view::npos ? std::string_view() : link.substr(hash));
+}
 
 bool for_each_summary_test(const std::string& file, const std::function<void(const SummaryTest&)>& on_test,
                            std::string& error) {
@@ -143,6 +164,22 @@ bool for_each_summary_test(const std::string& file, const std::function<void(con
     } else if (!reader.message.empty()) {
       error += ": " + reader.message;
     }
+    return false;
+  }
+  return true;
+}
+
+bool for_each_failed_test(const std::string& file, const std::function<bool(const SummaryTest&)>& on_failed,
+                          std::string& error) {
+  SummaryInput input(kSummaryBytes);
+  if (!input.open(file, error)) return false;
+  std::istream stream(&input);
+  TestListReader reader(on_failed);
+  json::sax_parse(stream, &reader, json::input_format_t::json, false);
+  // The reader ends the parse on purpose; what ended it otherwise is said.
+  if (!reader.saw_format || !input.cut_short().empty()) {
+    error = translate("messages", "not a summary of trepgen-html");
+    if (!input.cut_short().empty()) error += ": " + input.cut_short();
     return false;
   }
   return true;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "campaign/campaign_changes.h"
@@ -21,11 +22,20 @@ struct SummaryTest {
   std::vector<std::string> requirements;  // named on the test or its elements
 };
 
+// A test's link as an HTML page gives it: the page's path escaped, the
+// anchor as it is. Empty for an empty link.
+std::string escaped_link(std::string_view link);
+
 // `on_test` for every test of FILE's list, in order. False with `error` set
 // when the file cannot be read or is no summary (some tests may have been
 // given by then).
 bool for_each_summary_test(const std::string& file, const std::function<void(const SummaryTest&)>& on_test,
                            std::string& error);
+
+// `on_failed` for the failed tests of FILE's list ("failed_tests"), in
+// order, until it returns false; `failed_elements` in `requirements`.
+bool for_each_failed_test(const std::string& file, const std::function<bool(const SummaryTest&)>& on_failed,
+                          std::string& error);
 
 // The same tests kept, for comparing one report of two campaigns.
 bool read_summary_tests(const std::string& file, std::vector<TestOutcome>& tests, std::string& error);

@@ -46,6 +46,9 @@ void print_help() {
                "help",
                "  --baseline DIR  show what changed since the campaign whose pages are in DIR"),
            QT_TRANSLATE_NOOP("help",
+                             "  --all-requirement-changes  with a list, show the changes of requirements "
+                             "it does not hold too"),
+           QT_TRANSLATE_NOOP("help",
                              "  --            the arguments that follow are reports, even when "
                              "they begin with '-'"),
            QT_TRANSLATE_NOOP("help", "  --help        print this help and exit"),
@@ -123,6 +126,8 @@ std::optional<Options> parse_command_line(int argc, char** argv) {
       }
     } else if (arg == "--merge") {
       options.merge = true;
+    } else if (arg == "--all-requirement-changes") {
+      options.all_requirement_changes = true;
     } else if (std::size_t name_length = 0;
                std::string* field = valued_option(arg, options, name_length, repeatable)) {
       const std::string_view name = arg.substr(0, name_length);

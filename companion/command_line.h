@@ -13,6 +13,7 @@ struct Options {
   std::string output_dir;
   std::string junit_file;
   bool merge = false;  // `reports` then names page directories
+  bool all_requirement_changes = false;  // with a list, unlisted requirements' changes too
   std::vector<std::string> reports;
   std::string requirements_file;   // the project's requirement list
   std::string requirement_column;  // where its identifiers are

@@ -131,7 +131,6 @@ std::optional<CampaignInputs> campaign_inputs(const Options& options) {
 int finish_index(IndexWriter& index, CampaignView& view, const Options& options, const CampaignInputs& inputs,
                  const std::vector<CampaignSummary>& summaries, bool all_ok) {
   if (!view.finish(options.output_dir)) all_ok = false;
-  index.set_preamble(view.nav_links(), view.sections());
   if (!index.write()) all_ok = false;
   if (!write_manifest(options.output_dir, summaries)) all_ok = false;
   const std::vector<std::string> failures = view.gate(inputs.gated);
@@ -232,7 +231,8 @@ int merge_run(const Options& options, const fs::path& sheets) {
   bool all_ok = copy_style_sheet(sheets, options.output_dir);
   IndexWriter index(options.output_dir);
   if (!index.open()) return 1;
-  CampaignView view(inputs->list ? &*inputs->list : nullptr, inputs->baseline ? &*inputs->baseline : nullptr);
+  CampaignView view(inputs->list ? &*inputs->list : nullptr, inputs->baseline ? &*inputs->baseline : nullptr,
+                    options.all_requirement_changes);
   index.set_view(&view);
   std::vector<CampaignSummary> manifest;
   for (const MergedSummary& summary : merged) {
@@ -297,7 +297,8 @@ int render_run(const Options& options) {
   if (junit && !junit_writer.open()) return 1;
   IndexWriter index(options.output_dir);
   if (pages && !index.open()) return 1;
-  CampaignView view(inputs->list ? &*inputs->list : nullptr, inputs->baseline ? &*inputs->baseline : nullptr);
+  CampaignView view(inputs->list ? &*inputs->list : nullptr, inputs->baseline ? &*inputs->baseline : nullptr,
+                    options.all_requirement_changes);
   index.set_view(&view);
 
   std::vector<CampaignSummary> manifest;

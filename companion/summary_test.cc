@@ -9,6 +9,7 @@
 #include <string>
 
 #include "campaign/summary_reader.h"
+#include "campaign/summary_tests.h"
 #include "pages/report_pass.h"
 #include "pages/summary_writer.h"
 
@@ -52,7 +53,16 @@ TEST_F(SummaryTest, CountsRequirementsAndTestsAndReadsBackWithoutTheTestList) {
   // Any JSON reader takes it, test list included.
   std::ifstream in(file);
   nlohmann::json whole = nlohmann::json::parse(in);
-  EXPECT_EQ(whole["test_list"], nlohmann::json::parse(R"([["a","t1","OK"],["a","t2 \"q\"","KO"],["b","t3","OK"]])"));
+  // Each test with its place and the requirements named on it or its
+  // elements; those of its service and run are said once for all.
+  EXPECT_EQ(whole["test_list"], nlohmann::json::parse(
+                                    R"([["a","t1","OK",1,1,["R"]],["a","t2 \"q\"","KO",1,2,["R","SVC"]],)"
+                                    R"(["b","t3","OK",2,1,[]]])"));
+  EXPECT_EQ(whole["service_requirements"], nlohmann::json::parse(R"([[1,["SVC"]]])"));
+  EXPECT_EQ(whole["run_requirements"], nlohmann::json::parse(R"(["RUN_REQ"])"));
+  EXPECT_EQ(whole["service_pages"], nlohmann::json::parse(R"([[1,"r.html"]])"));
+  EXPECT_EQ(whole["failed_tests"][0]["service_number"], 1);
+  EXPECT_EQ(whole["failed_tests"][0]["test_number"], 2);
   EXPECT_EQ(whole["failed_tests"][0]["failed_elements"], nlohmann::json::parse(R"(["bad"])"));
   EXPECT_EQ(whole["tests_found"], 3);
 
@@ -81,6 +91,24 @@ TEST_F(SummaryTest, CountsRequirementsAndTestsAndReadsBackWithoutTheTestList) {
     EXPECT_EQ(requirements[c.name].failing, c.failing) << c.name;
   }
   EXPECT_EQ(requirements["R"].page, "r.html");
+  // The failing tests of each requirement, read back with their places: the
+  // one test that failed covers all three.
+  for (const char* name : {"R", "SVC", "RUN_REQ"}) {
+    ASSERT_EQ(requirements[name].first_failing.size(), 1u) << name;
+    const html::TestPlace& failing = requirements[name].first_failing.front();
+    EXPECT_EQ(failing.service, 1u);
+    EXPECT_EQ(failing.test, 2u);
+    EXPECT_EQ(failing.test_name, "t2 \"q\"");
+  }
+  EXPECT_EQ(head.test_link(1, 2), "r.html#s1-t2");
+  ASSERT_EQ(head.service_requirements.size(), 1u);
+  EXPECT_EQ(head.run_requirements, std::vector<std::string>{"RUN_REQ"});
+
+  // The test list as a stream, each test with its link.
+  std::vector<std::string> links;
+  ASSERT_TRUE(html::for_each_summary_test(
+      file, [&](const html::SummaryTest& test) { links.push_back(test.link); }, message));
+  EXPECT_EQ(links, (std::vector<std::string>{"r.html#s1-t1", "r.html#s1-t2", "r.html#s2-t1"}));
 }
 
 TEST_F(SummaryTest, ANonSummaryIsRefused) {

@@ -34,8 +34,6 @@
 
 namespace {
 
-void ignore_qt_message(QtMsgType, const QMessageLogContext&, const QString&) {}
-
 constexpr const char* kName = "report.summary.json";
 // The page directories of the campaign, as the index reaches them.
 constexpr const char* kDirectories[] = {"", "other/"};
@@ -75,8 +73,7 @@ void check_readers(const std::string& file, bool& read, html::SummaryHead& head,
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  qInstallMessageHandler(ignore_qt_message);
-  std::atexit(fuzz::remove_scratch_dir);
+  fuzz::start_quietly();
   return 0;
 }
 
@@ -106,7 +103,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!added && read && pages == kDirectories[0]) fuzz::fail("the index", "refused a summary that read_summary takes");
   }
   if (!view.finish(directory)) fuzz::fail("the campaign's files", "not written");
-  index.set_preamble(view.nav_links(), view.sections());
   if (!index.write()) fuzz::fail("the index", "not written");
 
   // The pages the summary names, and the entries of its requirements there.

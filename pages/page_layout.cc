@@ -1,16 +1,19 @@
 // The pages of a report laid out from the parts its pass made: one page
 // when everything fits, otherwise an overview and pages of consecutive
-// services, requirements, failed tests and coverage listings.
+// services, requirements, failed tests, rows of the services table and
+// coverage listings. A page's body waits in memory (it is at most a page)
+// until the page ends, so that its top and its foot carry the same links,
+// to the next page too.
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
-#include <memory>
 #include <system_error>
 
 #include "pages/report_pages.h"
 #include "web/labels.h"
 #include "web/markup.h"
 #include "web/messages.h"
+#include "web/numbers.h"
 #include "web/output_file.h"
 #include "web/valid_text.h"
 
@@ -34,11 +37,17 @@ constexpr std::uint64_t kInlineListings = 512u << 10;
 constexpr std::uint64_t kInlineServiceRows = 768u << 10;
 // What the table of modules takes at most.
 constexpr std::size_t kModulesBytes = 256u << 10;
+// What the overview's lists of pages take at most, all together; past it a
+// page is listed by its number only.
+constexpr std::uint64_t kPageListBytes = 256u << 10;
+// The overview's headings, notes and table heads around what it lists.
+constexpr std::uint64_t kOverviewFrame = 16u << 10;
+constexpr std::uint32_t kNone = UINT32_MAX;
 
 }  // namespace
 
-// One page being written: markers become the path from this page to the
-// page they name.
+// One report's pages, made one at a time: markers become the path from the
+// page being made to the page they name.
 class PageLayout {
  public:
   explicit PageLayout(ReportPages& pages) : pages_(pages) {}
@@ -54,20 +63,40 @@ class PageLayout {
     bool reopen = false;  // a service continued from the page before
     bool close = false;   // a service continued on the page after
   };
+  // What a page holds, by the short names of its first and last rows.
+  struct Span {
+    std::string first, last;
+    bool any = false;
+    void add(std::string_view from, std::string_view to) {
+      if (!any) first = from;
+      last = to;
+      any = true;
+    }
+  };
+  // What the overview (or the only page) shows besides the services: the
+  // lists of the pages that hold a part instead of it (empty when it holds
+  // the part itself), the modules and the run information.
+  struct Overview {
+    std::string failed_pages, service_pages, table_pages, requirement_pages, listing_pages;
+    std::string modules, information;
+  };
 
   // Paths.
   std::uint32_t add_page(std::string name);
   std::string link(std::uint32_t from, std::uint32_t to) const;
 
-  // The page being written.
-  bool begin(std::uint32_t page, std::string_view heading);
+  // The page being made.
+  void begin(std::uint32_t page, std::string_view heading);
   void put(std::string_view bytes);
   void put_spool(Spool& spool, std::uint64_t from, std::uint64_t to);
   bool end(std::uint32_t previous, std::uint32_t next);
-  std::uint64_t written() const { return written_; }
+  std::uint64_t written() const { return body_.size(); }
+  std::string title() const;
+  std::string navigation(std::uint32_t previous, std::uint32_t next) const;
+  std::string top(const std::string& nav) const;
+  std::string foot(const std::string& nav) const;
 
   // Sections.
-  void top(bool overview);
   void failed_head();
   void requirements_head();
   void listings_head();
@@ -84,24 +113,22 @@ class PageLayout {
   // the table's end; returns the first page.
   std::uint32_t paged_rows(CutSpool& spool, std::string_view prefix, std::string_view heading,
                            void (PageLayout::*head)(), std::uint32_t& count);
-  void run_information();
-  void modules_table();
-  // Pages that hold a section instead of the overview; none when count is 0.
-  struct Elsewhere {
-    std::uint32_t first = 0, count = 0;
-  };
-  void last_sections(Elsewhere requirements, Elsewhere listings);
-  void page_links(std::uint32_t first, std::uint32_t count);
+  std::string run_information() const;
+  std::string modules_table() const;
+  std::string page_list(std::uint32_t first, std::uint32_t count);
+  void last_sections(const Overview& overview);
   void failed_rows(std::uint64_t until);
 
   ReportPages& pages_;
   std::vector<std::string> names_;  // relative to the output directory
+  std::vector<Span> spans_;         // by page
   std::string stem_;
-  std::unique_ptr<OutputFile> file_;
   std::uint32_t current_ = 0;
-  std::uint64_t written_ = 0;
+  bool open_ = false;
+  std::string heading_;
+  std::string body_;
   std::string carry_;
-  std::string out_;
+  std::uint64_t list_room_ = kPageListBytes;
   bool ok_ = true;
   std::vector<std::vector<Range>> service_plan_;
   std::vector<std::uint32_t> service_page_;  // by service number
@@ -109,6 +136,7 @@ class PageLayout {
 
 std::uint32_t PageLayout::add_page(std::string name) {
   names_.push_back(std::move(name));
+  spans_.emplace_back();
   return static_cast<std::uint32_t>(names_.size() - 1);
 }
 
@@ -120,64 +148,42 @@ std::string PageLayout::link(std::uint32_t from, std::uint32_t to) const {
   return uri_escaped(file);
 }
 
-bool PageLayout::begin(std::uint32_t page, std::string_view heading) {
+void PageLayout::begin(std::uint32_t page, std::string_view heading) {
   current_ = page;
-  written_ = 0;
+  heading_ = heading;
+  body_.clear();
   carry_.clear();
-  file_ = std::make_unique<OutputFile>(fs::path(pages_.place_.directory) / names_[page]);
-  if (!file_->open()) {
-    ok_ = false;
-    return false;
-  }
-  std::string title = std::string(label("report")) + ": " + cut_text(pages_.report_name_) + " (" +
-                      cut_text(pages_.run_status_, 16) + ")";
-  if (!heading.empty()) title += " — " + std::string(heading);
-  out_.clear();
-  append_page_head(out_, title);
-  if (page != 0) {
-    // Pages in the subdirectory reach the shared style sheet one level up.
-    std::size_t at = out_.find("href=\"testreq_report.css\"");
-    if (at != std::string::npos) out_.replace(at, 25, "href=\"../testreq_report.css\"");
-  }
-  put(out_);
-  return true;
+  open_ = true;
 }
 
 void PageLayout::put(std::string_view bytes) {
-  if (!file_) return;
-  std::string expanded;
+  std::string joined;
   if (!carry_.empty()) {
     carry_.append(bytes);
-    expanded.swap(carry_);
-    bytes = expanded;
+    joined.swap(carry_);
+    bytes = joined;
   }
   std::size_t run = 0;
   std::size_t at = 0;
-  std::string piece;
   while ((at = bytes.find(kMark, at)) != std::string_view::npos) {
     if (bytes.size() - at < kMarkSize) break;
-    file_->write(bytes.substr(run, at - run));
-    written_ += at - run;
+    body_.append(bytes.substr(run, at - run));
     char kind = bytes[at + 1];
     std::uint32_t number;
     std::memcpy(&number, bytes.data() + at + 2, sizeof number);
     std::uint32_t target = 0;
     if (kind == 'S') target = number < service_page_.size() ? service_page_[number] : 0;
     if (kind == 'R') target = number < pages_.requirements_.size() ? pages_.requirements_[number].page : 0;
-    piece = link(current_, target);
-    file_->write(piece);
-    written_ += piece.size();
+    body_ += link(current_, target);
     at += kMarkSize;
     run = at;
   }
   if (at != std::string_view::npos) {
     // A marker cut by the end of a piece waits for the next.
-    file_->write(bytes.substr(run, at - run));
-    written_ += at - run;
+    body_.append(bytes.substr(run, at - run));
     carry_.assign(bytes.substr(at));
   } else {
-    file_->write(bytes.substr(run));
-    written_ += bytes.size() - run;
+    body_.append(bytes.substr(run));
   }
 }
 
@@ -185,57 +191,57 @@ void PageLayout::put_spool(Spool& spool, std::uint64_t from, std::uint64_t to) {
   if (!spool.copy(from, to, [&](std::string_view piece) { put(piece); })) ok_ = false;
 }
 
-bool PageLayout::end(std::uint32_t previous, std::uint32_t next) {
-  std::string bottom = "</main><footer>";
-  if (current_ != 0) {
-    bottom += "<nav class=\"pages\"><a href=\"" + link(current_, 0) + "\">" + std::string(label("overview")) + "</a>";
-    if (previous != UINT32_MAX) {
-      bottom += "<a href=\"" + link(current_, previous) + "\">" + std::string(label("previous")) + "</a>";
-    }
-    if (next != UINT32_MAX) bottom += "<a href=\"" + link(current_, next) + "\">" + std::string(label("next")) + "</a>";
-    bottom += "</nav>";
-  }
-  if (pages_.report_name_.empty()) {
-    bottom += label("rendered-unnamed");
-  } else {
-    bottom += label("rendered");
-    bottom += ' ';
-    append_shown(bottom, pages_.report_name_, kShownNameBytes);
-    bottom += '.';
-  }
-  bottom += "</footer></body></html>";
-  put(bottom);
-  bool committed = file_->commit();
-  file_.reset();
-  if (!committed) ok_ = false;
-  return committed;
+std::string PageLayout::title() const {
+  std::string title(label("report"));
+  if (!pages_.shown_name().empty()) title += ": " + cut_text(pages_.shown_name());
+  title += " (" + cut_text(pages_.run_status_, 16) + ")";
+  if (!heading_.empty()) title += " — " + heading_;
+  return title;
 }
 
-void PageLayout::top(bool overview) {
+// The links at the top and the foot of a page, the same at both: back to
+// the campaign, then the sections of the overview (or the only page), or
+// the overview and the neighbours of a page in its series.
+std::string PageLayout::navigation(std::uint32_t previous, std::uint32_t next) const {
+  std::string out = "<nav class=\"pages\">";
+  auto add = [&](std::string_view address, std::string_view text) {
+    out += "<a href=\"";
+    out += address;
+    out += "\">";
+    out += text;
+    out += "</a>";
+  };
+  if (const std::string& index = pages_.place_.index; !index.empty()) {
+    //: The link from a report's pages back to the index of its campaign.
+    add((current_ == 0 ? "" : "../") + uri_escaped_path(index), translate("pages", "Campaign"));
+  }
+  if (current_ == 0) {
+    for (auto [anchor, key] : {std::pair{"#failed", "failed-tests"}, {"#services", "services"},
+                               {"#requirements", "requirements"}, {"#coverage", "coverage"}, {"#run", "information"}}) {
+      add(anchor, label(key));
+    }
+  } else {
+    add(link(current_, 0), label("overview"));
+    if (previous != kNone) add(link(current_, previous), label("previous"));
+    if (next != kNone) add(link(current_, next), label("next"));
+  }
+  out += "</nav>";
+  return out;
+}
+
+std::string PageLayout::top(const std::string& nav) const {
   const ReportPages& p = pages_;
   std::string out = "<header class=\"top\"><h1>";
   append_badge(out, p.run_status_);
   out += ' ';
   out += label("report");
-  out += " <span class=\"subject\">";
-  append_shown(out, p.report_name_, kShownNameBytes);
-  out += "</span></h1>";
-  if (!overview) {
-    // The neighbours in the same series of pages (services-1, services-2...),
-    // as far as they are known when the page starts; the foot of the page
-    // always names both.
-    auto series = [&](std::uint32_t page) { return names_[page].substr(0, names_[page].rfind('-')); };
-    out += "<nav><a href=\"" + link(current_, 0) + "\">" + std::string(label("overview")) + "</a>";
-    if (current_ > 1 && series(current_ - 1) == series(current_)) {
-      out += "<a href=\"" + link(current_, current_ - 1) + "\">" + std::string(label("previous")) + "</a>";
-    }
-    if (current_ + 1 < names_.size() && series(current_ + 1) == series(current_)) {
-      out += "<a href=\"" + link(current_, current_ + 1) + "\">" + std::string(label("next")) + "</a>";
-    }
-    out += "</nav></header><main>";
-    put(out);
-    return;
+  if (!p.shown_name().empty()) {
+    out += " <span class=\"subject\">";
+    append_shown(out, p.shown_name(), kShownNameBytes);
+    out += "</span>";
   }
+  out += "</h1>";
+  if (current_ != 0) return out + nav + "</header><main>";
   out += "<p class=\"byline\">";
   if (!p.suite_path_.empty()) {
     out += label("suite");
@@ -258,28 +264,58 @@ void PageLayout::top(bool overview) {
   auto figure = [&](std::string_view css, std::string_view key, const std::string& value) {
     append_figure(out, css, key, value);
   };
-  std::uint32_t failing_requirements = 0;
+  std::int64_t failing_requirements = 0;
   for (const auto& requirement : p.requirements_) failing_requirements += requirement.ko ? 1 : 0;
-  figure("", "tests", std::to_string(p.tests_));
-  figure("ok", "passed", std::to_string(p.passed_));
-  figure("ko", "failed", std::to_string(p.failed_));
-  figure("", "services", std::to_string(p.services_) + " (" + std::to_string(p.failing_services_) + " KO)");
-  figure("", "requirements",
-         std::to_string(p.requirements_.size()) + " (" + std::to_string(failing_requirements) + " KO)");
+  auto with_ko = [](std::int64_t all, std::int64_t ko) { return shown_count(all) + " (" + shown_count(ko) + " KO)"; };
+  figure("", "tests", shown_count(p.tests_));
+  figure("ok", "passed", shown_count(p.passed_));
+  figure("ko", "failed", shown_count(p.failed_));
+  figure("", "services", with_ko(p.services_, p.failing_services_));
+  figure("", "requirements", with_ko(static_cast<std::int64_t>(p.requirements_.size()), failing_requirements));
   std::string bar;
   append_percent_bar(bar, static_cast<double>(p.passed_), static_cast<double>(p.tests_));
   figure("rate", "pass-rate", bar);
-  out += "</dl><nav>";
-  for (auto [anchor, key] : {std::pair{"failed", "failed-tests"}, {"services", "services"},
-                             {"requirements", "requirements"}, {"coverage", "coverage"}, {"run", "information"}}) {
-    out += "<a href=\"#";
-    out += anchor;
-    out += "\">";
-    out += label(key);
-    out += "</a>";
+  out += "</dl>";
+  return out + nav + "</header><main>";
+}
+
+std::string PageLayout::foot(const std::string& nav) const {
+  std::string out = "</main><footer>" + nav + "<p>";
+  if (pages_.shown_name().empty()) {
+    out += label("rendered-unnamed");
+  } else {
+    out += label("rendered");
+    out += ' ';
+    append_shown(out, pages_.shown_name(), kShownNameBytes);
+    out += '.';
   }
-  out += "</nav></header><main>";
-  put(out);
+  out += "</p></footer></body></html>";
+  return out;
+}
+
+bool PageLayout::end(std::uint32_t previous, std::uint32_t next) {
+  open_ = false;
+  const std::string nav = navigation(previous, next);
+  std::string head;
+  append_page_head(head, title());
+  if (current_ != 0) {
+    // Pages in the subdirectory reach the shared style sheet one level up.
+    std::size_t at = head.find("href=\"testreq_report.css\"");
+    if (at != std::string::npos) head.replace(at, 25, "href=\"../testreq_report.css\"");
+  }
+  head += top(nav);
+  OutputFile file(fs::path(pages_.place_.directory) / names_[current_]);
+  bool written = file.open();
+  if (written) {
+    file.write(head);
+    file.write(body_);
+    file.write(foot(nav));
+    written = file.commit();
+  }
+  body_.clear();
+  carry_.clear();
+  if (!written) ok_ = false;
+  return written;
 }
 
 void PageLayout::failed_head() {
@@ -326,21 +362,24 @@ void PageLayout::requirement_rows(bool paged) {
   std::vector<std::uint32_t> order = requirement_order();
   auto& entries = pages_.requirements_;
   std::uint32_t page_number = 0;
-  std::uint32_t previous = UINT32_MAX;
+  std::uint32_t previous = kNone;
   auto open_page = [&] {
     std::uint32_t page = add_page(stem_ + ".pages/requirements-" + std::to_string(++page_number) + ".html");
-    if (file_) {
+    if (open_) {
       put("</tbody></table></div></section>");
       std::uint32_t before = current_;
       end(previous, page);
       previous = before;
     }
     begin(page, label("requirements"));
-    top(false);
     put("<section id=\"requirements\"><h2>");
     put(label("requirements"));
     put("</h2>");
     requirements_head();
+  };
+  auto holds = [&](std::uint32_t id) {
+    const std::string name = cut_text(entries[id].name, kCutNameBytes);
+    spans_[current_].add(name, name);
   };
   std::int64_t open_row = -1;
   auto row_head = [&](std::uint32_t id, bool with_id) {
@@ -360,8 +399,9 @@ void PageLayout::requirement_rows(bool paged) {
   auto start_row = [&](std::uint32_t id) {
     std::uint64_t size = 2 * entries[id].name.size() + 160 +
                          estimate(pages_.holders_.group_bytes(id), pages_.holders_.group_records(id));
-    if (paged && (!file_ || (written_ > 4096 && written_ + size > kBudget))) open_page();
+    if (paged && (!open_ || (written() > 4096 && written() + size > kBudget))) open_page();
     entries[id].page = paged ? current_ : 0;
+    if (paged) holds(id);
     put(row_head(id, true));
     open_row = id;
   };
@@ -371,9 +411,10 @@ void PageLayout::requirement_rows(bool paged) {
       if (open_row >= 0) put("</td></tr>");
       start_row(order[next++]);
     }
-    if (paged && written_ + estimate(record.size(), 1) > kBudget) {
+    if (paged && written() + estimate(record.size(), 1) > kBudget) {
       put("</td></tr>");
       open_page();
+      holds(id);
       put(row_head(id, false));
     }
     put(record);
@@ -386,50 +427,50 @@ void PageLayout::requirement_rows(bool paged) {
     start_row(order[next++]);
     put("</td></tr>");
   }
-  if (paged && file_) {
+  if (paged && open_) {
     put("</tbody></table></div></section>");
-    end(previous, UINT32_MAX);
+    end(previous, kNone);
   }
 }
 
 std::uint32_t PageLayout::paged_rows(CutSpool& spool, std::string_view prefix, std::string_view heading,
                                      void (PageLayout::*head)(), std::uint32_t& count) {
-  std::uint32_t first = UINT32_MAX, previous = UINT32_MAX;
+  std::uint32_t first = kNone, previous = kNone;
   std::uint64_t from = 0, markers_from = 0;
   std::vector<CutSpool::Cut> cuts = spool.cuts;
-  cuts.push_back(CutSpool::Cut{spool.spool.size(), spool.markers});
+  cuts.push_back(spool.rest());
   count = 0;
   for (const CutSpool::Cut& cut : cuts) {
     if (cut.offset <= from) continue;
     std::uint64_t size = estimate(cut.offset - from, cut.markers - markers_from);
-    if (!file_ || written_ + size > kBudget) {
+    if (!open_ || written() + size > kBudget) {
       std::uint32_t page = add_page(stem_ + ".pages/" + std::string(prefix) + "-" + std::to_string(++count) + ".html");
-      if (first == UINT32_MAX) first = page;
-      if (file_) {
+      if (first == kNone) first = page;
+      if (open_) {
         put("</tbody></table></div></section>");
         std::uint32_t before = current_;
         end(previous, page);
         previous = before;
       }
       begin(page, heading);
-      top(false);
       put("<section><h2>");
       put(heading);
       put("</h2>");
       (this->*head)();
     }
+    spans_[current_].add(cut.first, cut.last);
     put_spool(spool.spool, from, cut.offset);
     from = cut.offset;
     markers_from = cut.markers;
   }
-  if (file_) {
+  if (open_) {
     put("</tbody></table></div></section>");
-    end(previous, UINT32_MAX);
+    end(previous, kNone);
   }
   return first;
 }
 
-void PageLayout::modules_table() {
+std::string PageLayout::modules_table() const {
   std::string out = "<h3>";
   out += label("per-module");
   out += "</h3>";
@@ -443,8 +484,8 @@ void PageLayout::modules_table() {
     }
     out += "<tr><th><code>";
     append_shown(out, name, kShownNameBytes);
-    out += "</code></th><td class=\"num\">" + std::to_string(module.listings) + "</td><td class=\"num\">" +
-           std::to_string(module.covered) + "/" + std::to_string(module.branches) + "</td><td>";
+    out += "</code></th><td class=\"num\">" + shown_count(module.listings) + "</td><td class=\"num\">" +
+           shown_count(module.covered) + "/" + shown_count(module.branches) + "</td><td>";
     append_percent_bar(out, static_cast<double>(module.covered), static_cast<double>(module.branches));
     out += "</td></tr>";
   }
@@ -454,10 +495,12 @@ void PageLayout::modules_table() {
     append_not_shown(out, left_out);
     out += "</p>";
   }
-  put(out);
+  return out;
 }
 
-void PageLayout::run_information() {
+// The section of the run's identification, environment and notes; the
+// notes' links are markers still.
+std::string PageLayout::run_information() const {
   const ReportPages& p = pages_;
   std::string out = "<section id=\"run\"><h2>";
   out += label("information");
@@ -507,33 +550,32 @@ void PageLayout::run_information() {
     out += "</p>";
   }
   out += "</div></div>";
-  put(out);
   if (p.run_has_notes_) {
-    put("<div class=\"holder\"><h3>");
-    put(label("run-notes"));
-    put("</h3>");
-    put(p.run_notes_);
-    put("</div>");
+    out += "<div class=\"holder\"><h3>";
+    out += label("run-notes");
+    out += "</h3>";
+    out += p.run_notes_;
+    out += "</div>";
   }
-  put("</section>");
+  out += "</section>";
+  return out;
 }
 
 bool PageLayout::write_single() {
   service_page_.assign(pages_.services_ + 1, 0);
   for (auto& entry : pages_.requirements_) entry.page = 0;
-  if (!begin(0, {})) return false;
-  top(true);
+  Overview overview;
+  if (!pages_.modules_.empty()) overview.modules = modules_table();
+  overview.information = run_information();
+  begin(0, {});
   put("<section id=\"failed\"><h2>");
   put(label("failed-tests"));
-  put(" (" + std::to_string(pages_.failed_rows_) + ")</h2>");
+  put(" (" + shown_count(static_cast<std::int64_t>(pages_.failed_rows_)) + ")</h2>");
   failed_rows(pages_.failed_table_.spool.size());
   put_spool(pages_.services_ko_.spool, 0, pages_.services_ko_.spool.size());
   put_spool(pages_.services_ok_.spool, 0, pages_.services_ok_.spool.size());
   if (pages_.services_ == 0) put(none("no-service"));
-  put("</section><section id=\"requirements\"><h2>");
-  put(label("requirements"));
-  put("</h2>");
-  last_sections(Elsewhere{}, Elsewhere{});
+  last_sections(overview);
   return ok_;
 }
 
@@ -548,6 +590,11 @@ void PageLayout::plan_services() {
     add_page(stem_ + ".pages/services-" + std::to_string(++number_of_pages) + ".html");
     used = 0;
   };
+  auto place = [&](const Range& range) {
+    service_plan_.back().push_back(range);
+    const std::string_view name = pages_.part_name(range.part);
+    spans_.back().add(name, name);
+  };
   for (bool ko : {true, false}) {
     CutSpool& spool = ko ? pages_.services_ko_ : pages_.services_ok_;
     for (std::uint32_t index = 0; index < pages_.service_parts_.size(); ++index) {
@@ -557,7 +604,7 @@ void PageLayout::plan_services() {
       if (used + size > kBudget && used > 0) new_page();
       service_page_[index + 1] = static_cast<std::uint32_t>(names_.size() - 1);
       if (used + size <= kBudget) {
-        service_plan_.back().push_back(Range{ko, part.start, part.end, index});
+        place(Range{ko, part.start, part.end, index});
         used += size;
         continue;
       }
@@ -576,7 +623,7 @@ void PageLayout::plan_services() {
           reopen = true;
           used = reopen_size;
         }
-        service_plan_.back().push_back(Range{ko, from, to, index, reopen, false});
+        place(Range{ko, from, to, index, reopen, false});
         reopen = false;
         used += piece;
         from = to;
@@ -589,27 +636,24 @@ void PageLayout::plan_services() {
 bool PageLayout::write_split() {
   add_page(pages_.place_.page);
   plan_services();
-  std::uint32_t first_service_page = service_plan_.empty() ? UINT32_MAX : 1;
+  const std::uint32_t first_service_page = 1;
+  const auto service_pages = static_cast<std::uint32_t>(service_plan_.size());
+  Overview overview;
 
   // Requirements first: the service pages link into them.
-  bool requirements_inline = true;
   std::uint64_t requirement_bytes = 0;
   for (std::uint32_t id = 0; id < pages_.requirements_.size(); ++id) {
     requirement_bytes += 2 * pages_.requirements_[id].name.size() + 160 +
                          estimate(pages_.holders_.group_bytes(id), pages_.holders_.group_records(id));
   }
-  std::uint32_t first_requirement_page = static_cast<std::uint32_t>(names_.size());
-  std::uint32_t requirement_pages = 0;
-  if (requirement_bytes > kInlineRequirements) {
-    requirements_inline = false;
-    requirement_rows(true);
-    requirement_pages = static_cast<std::uint32_t>(names_.size()) - first_requirement_page;
-  }
+  const bool requirements_inline = requirement_bytes <= kInlineRequirements;
+  const auto first_requirement_page = static_cast<std::uint32_t>(names_.size());
+  if (!requirements_inline) requirement_rows(true);
+  const auto requirement_pages = static_cast<std::uint32_t>(names_.size()) - first_requirement_page;
 
-  for (std::uint32_t at = 0; at < service_plan_.size(); ++at) {
+  for (std::uint32_t at = 0; at < service_pages; ++at) {
     std::uint32_t page = first_service_page + at;
-    if (!begin(page, label("services"))) return false;
-    top(false);
+    begin(page, label("services"));
     put("<section id=\"services\"><h2>");
     put(label("services"));
     put("</h2>");
@@ -625,89 +669,122 @@ bool PageLayout::write_split() {
       if (range.close) put("</ul></details>");
     }
     put("</section>");
-    end(at > 0 ? page - 1 : UINT32_MAX, at + 1 < service_plan_.size() ? page + 1 : UINT32_MAX);
+    end(at > 0 ? page - 1 : kNone, at + 1 < service_pages ? page + 1 : kNone);
   }
 
-  std::uint32_t failed_pages = 0, first_failed_page = UINT32_MAX;
-  const bool all_failed_apart = pages_.first_failed_cut_ && pages_.first_failed_end_ < pages_.failed_table_.spool.size();
+  const CutSpool& failed = pages_.failed_table_;
+  std::uint32_t failed_pages = 0, first_failed_page = kNone;
+  const bool all_failed_apart = pages_.first_failed_cut_ && pages_.first_failed_end_ < failed.spool.size();
   if (all_failed_apart) {
-    first_failed_page = paged_rows(pages_.failed_table_, "failed", label("all-failed"), &PageLayout::failed_head, failed_pages);
+    first_failed_page =
+        paged_rows(pages_.failed_table_, "failed", label("all-failed"), &PageLayout::failed_head, failed_pages);
   }
-  std::uint32_t listing_pages = 0, first_listing_page = UINT32_MAX;
-  bool listings_inline = estimate(pages_.listings_.spool.size(), pages_.listings_.markers) <= kInlineListings;
+  std::uint32_t listing_pages = 0, first_listing_page = kNone;
+  const bool listings_inline = estimate(pages_.listings_.spool.size(), pages_.listings_.markers) <= kInlineListings;
   if (!listings_inline) {
     first_listing_page =
         paged_rows(pages_.listings_, "coverage", label("per-listing"), &PageLayout::listings_head, listing_pages);
   }
 
-  // The overview.
-  if (!begin(0, {})) return false;
-  top(true);
+  // The overview holds the services table when the table fits in the room
+  // that the rest leaves; otherwise the table has pages of its own.
+  if (!pages_.modules_.empty()) overview.modules = modules_table();
+  overview.information = run_information();
+  overview.failed_pages = page_list(first_failed_page, failed_pages);
+  overview.service_pages = page_list(first_service_page, service_pages);
+  overview.requirement_pages = page_list(first_requirement_page, requirement_pages);
+  overview.listing_pages = page_list(first_listing_page, listing_pages);
+  const std::uint64_t failed_until = all_failed_apart ? pages_.first_failed_end_ : failed.spool.size();
+  const std::uint64_t failed_markers = all_failed_apart ? pages_.first_failed_markers_ : failed.markers;
+  std::uint64_t rest = kOverviewFrame + estimate(failed_until, failed_markers) + overview.modules.size() +
+                       estimate(overview.information.size(), pages_.run_note_markers_) +
+                       overview.failed_pages.size() + overview.service_pages.size() +
+                       overview.requirement_pages.size() + overview.listing_pages.size();
+  if (requirements_inline) rest += requirement_bytes;
+  if (listings_inline) rest += estimate(pages_.listings_.spool.size(), pages_.listings_.markers);
+  const CutSpool& rows = pages_.service_rows_table_;
+  const std::uint64_t table = estimate(rows.spool.size(), rows.markers);
+  // The list of the table's pages, were it to have some.
+  rest += (table / (kBudget / 2) + 1) * (pages_.max_link_ + 64 + 12 * kCutNameBytes);
+  const std::uint64_t room = rest < kBudget ? std::min(kInlineServiceRows, kBudget - rest) : 0;
+  std::uint32_t table_pages = 0;
+  if (table > room) {
+    //: The heading and title of a page that holds part of the table of a report's services.
+    const std::string table_heading = translate("pages", "Table of services");
+    const std::uint32_t first = paged_rows(pages_.service_rows_table_, "service-list", table_heading,
+                                           &PageLayout::services_table_head, table_pages);
+    overview.table_pages = page_list(first, table_pages);
+  }
+
+  begin(0, {});
   put("<section id=\"failed\"><h2>");
   put(label("failed-tests"));
-  put(" (" + std::to_string(pages_.failed_rows_) + ")</h2>");
+  const std::string failed_count = shown_count(static_cast<std::int64_t>(pages_.failed_rows_));
+  put(" (" + failed_count + ")</h2>");
   if (failed_pages > 0) {
     put("<p>" + std::string(label("first-failed")) + " <a href=\"" + link(0, first_failed_page) + "\">" +
-        std::string(label("all-failed")) + " (" + std::to_string(pages_.failed_rows_) + ")</a></p>");
+        std::string(label("all-failed")) + " (" + failed_count + ")</a></p>");
+    put(overview.failed_pages);
   }
-  failed_rows(all_failed_apart ? pages_.first_failed_end_ : pages_.failed_table_.spool.size());
-  if (first_service_page != UINT32_MAX) page_links(first_service_page, static_cast<std::uint32_t>(service_plan_.size()));
+  failed_rows(failed_until);
   if (pages_.services_ > 0) {
-    services_table_head();
-    std::uint64_t until = 0;
-    for (const auto& cut : pages_.service_rows_table_.cuts) {
-      if (estimate(cut.offset, cut.markers) > kInlineServiceRows) break;
-      until = cut.offset;
+    if (table_pages == 0) {
+      services_table_head();
+      put_spool(pages_.service_rows_table_.spool, 0, rows.spool.size());
+      put("</tbody></table></div>");
+    } else {
+      //: Above the list of the pages that hold the table of a report's services.
+      put("<h3>" + translate("pages", "Table of services, by page") + "</h3>");
+      put(overview.table_pages);
     }
-    bool all = estimate(pages_.service_rows_table_.spool.size(), pages_.service_rows_table_.markers) <=
-               kInlineServiceRows;
-    if (all) until = pages_.service_rows_table_.spool.size();
-    put_spool(pages_.service_rows_table_.spool, 0, until);
-    put("</tbody></table></div>");
-    if (!all) put(none("more-services"));
   } else {
     put(none("no-service"));
   }
-  put("</section><section id=\"requirements\"><h2>");
-  put(label("requirements"));
-  put("</h2>");
-  last_sections(requirements_inline ? Elsewhere{} : Elsewhere{first_requirement_page, requirement_pages},
-                listings_inline ? Elsewhere{} : Elsewhere{first_listing_page, listing_pages});
+  if (service_pages > 0) {
+    put("<h3>" + std::string(label("service-pages")) + "</h3>");
+    put(overview.service_pages);
+  }
+  last_sections(overview);
   return ok_;
 }
 
 // The requirements, the coverage and the run information, which end the
 // overview (or the only page); requirements and listings that went to
-// pages of their own are links to those pages.
-void PageLayout::last_sections(Elsewhere requirements, Elsewhere listings) {
+// pages of their own are lists of those pages.
+void PageLayout::last_sections(const Overview& overview) {
+  put("</section><section id=\"requirements\"><h2>");
+  put(label("requirements"));
+  put("</h2>");
   if (pages_.requirements_.empty()) {
     put(none("no-requirement"));
-  } else if (requirements.count == 0) {
+  } else if (overview.requirement_pages.empty()) {
     requirements_head();
     requirement_rows(false);
     put("</tbody></table></div>");
   } else {
-    page_links(requirements.first, requirements.count);
+    put("<p class=\"pages\">" + std::string(label("pages")) + ":</p>");
+    put(overview.requirement_pages);
   }
   put("</section><section id=\"coverage\"><h2>");
   put(label("coverage"));
   put("</h2>");
   if (!pages_.modules_.empty()) {
-    modules_table();
-    if (listings.count == 0) {
+    put(overview.modules);
+    if (overview.listing_pages.empty()) {
       listings_head();
       put_spool(pages_.listings_.spool, 0, pages_.listings_.spool.size());
       put("</tbody></table></div>");
     } else {
       put("<h3>" + std::string(label("per-listing")) + "</h3>");
-      page_links(listings.first, listings.count);
+      put("<p class=\"pages\">" + std::string(label("pages")) + ":</p>");
+      put(overview.listing_pages);
     }
   } else {
     put(none("no-coverage"));
   }
   put("</section>");
-  run_information();
-  end(UINT32_MAX, UINT32_MAX);
+  put(overview.information);
+  end(kNone, kNone);
 }
 
 // The failed-test table up to `until` in its spool, and the head of the
@@ -725,13 +802,31 @@ void PageLayout::failed_rows(std::uint64_t until) {
   put("</h2>");
 }
 
-void PageLayout::page_links(std::uint32_t first, std::uint32_t count) {
-  std::string out = "<p class=\"pages\">" + std::string(label("pages")) + ":";
+// The pages [first, first + count) as the overview lists them: each by the
+// first and last rows it holds, by its number once the lists have taken
+// their room. Empty when there are none.
+std::string PageLayout::page_list(std::uint32_t first, std::uint32_t count) {
+  if (count == 0) return {};
+  std::string out = "<ol class=\"pages\">";
   for (std::uint32_t at = 0; at < count; ++at) {
-    out += " <a href=\"" + link(0, first + at) + "\">" + std::to_string(at + 1) + "</a>";
+    const std::uint32_t page = first + at;
+    const Span& span = spans_[page];
+    std::string item = "<li><a href=\"" + link(0, page) + "\">";
+    if (span.any && !(span.first.empty() && span.last.empty()) && list_room_ > 0) {
+      std::string from, to;
+      append_escaped(from, span.first);
+      append_escaped(to, span.last);
+      //: A page of a long list named by its first and last rows: two services, requirements...
+      item += span.first == span.last ? from : fill(translate("pages", "%1 – %2"), {from, to});
+    } else {
+      item += shown_count(at + 1);
+    }
+    item += "</a></li>";
+    list_room_ -= std::min<std::uint64_t>(list_room_, item.size());
+    out += item;
   }
-  out += "</p>";
-  put(out);
+  out += "</ol>";
+  return out;
 }
 
 bool PageLayout::write() {
@@ -749,7 +844,7 @@ bool PageLayout::write() {
   for (const auto& [name, module] : p.modules_) total += 2 * name.size() + 200;
   const fs::path folder = fs::path(p.place_.directory) / (stem_ + ".pages");
   if (total <= kBudget) {
-    names_.push_back(page);
+    add_page(page);
     // The pages of an earlier, larger rendering of the report go.
     remove_stale_pages(folder, {});
     return write_single();

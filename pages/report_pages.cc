@@ -5,6 +5,7 @@
 #include "web/labels.h"
 #include "web/markup.h"
 #include "web/messages.h"
+#include "web/numbers.h"
 #include "web/valid_text.h"
 
 namespace html {
@@ -22,13 +23,15 @@ constexpr std::uint64_t kRunInfoBytes = 256u << 10;
 constexpr std::size_t kListingLines = 5000;
 constexpr std::size_t kCellItems = 50;
 
+// Ids and their links hold plain digits; numbers a reader sees go through
+// shown_count.
 void append_number(std::string& out, std::int64_t value) { out += std::to_string(value); }
 
 // Branches as every coverage figure shows them: "covered/total".
 void append_branches(std::string& out, std::int64_t covered, std::int64_t branches) {
-  append_number(out, covered);
+  out += shown_count(covered);
   out += '/';
-  append_number(out, branches);
+  out += shown_count(branches);
 }
 
 }  // namespace
@@ -52,9 +55,27 @@ ReportPages::Budget& ReportPages::budget(const Holder& holder) {
   return holder.level == Level::kService ? service_budget_ : test_budget_;
 }
 
-void CutSpool::may_cut() {
+void CutSpool::may_cut(std::string_view name) {
+  // One byte past the cut, so that cut_text still sees a name too long.
+  name = name.substr(0, kCutNameBytes + 1);
+  if (!rows_) first_.assign(name);
+  last_.assign(name);
+  rows_ = true;
   std::uint64_t last = cuts.empty() ? 0 : cuts.back().offset;
-  if (spool.size() - last >= kCutSpacing) cuts.push_back(Cut{spool.size(), markers});
+  if (spool.size() - last >= kCutSpacing) {
+    cuts.push_back(rest());
+    rows_ = false;
+  }
+}
+
+CutSpool::Cut CutSpool::rest() const {
+  if (!rows_) return Cut{spool.size(), markers};
+  return Cut{spool.size(), markers, cut_text(first_, kCutNameBytes), cut_text(last_, kCutNameBytes)};
+}
+
+std::string_view ReportPages::part_name(std::uint32_t index) const {
+  const std::uint64_t start = index == 0 ? 0 : service_parts_[index - 1].name_end;
+  return std::string_view(part_names_).substr(start, service_parts_[index].name_end - start);
 }
 
 ReportPages::ReportPages(PagePlace place) : place_(std::move(place)) {}
@@ -162,8 +183,8 @@ void ReportPages::append_coverage_table(std::string& out, const Listing& listing
   append_branches(out, covered, branches);
   if (branches > 0) {
     out += " (";
-    out += percent_text(static_cast<double>(covered), static_cast<double>(branches));
-    out += "%)";
+    out += shown_percent(percent_text(static_cast<double>(covered), static_cast<double>(branches)));
+    out += ')';
   }
   out += "</summary><table class=\"grid branches\">";
   std::size_t shown = 0;
@@ -340,7 +361,7 @@ void ReportPages::listing(const Holder& holder, const Listing& listing) {
   append_percent_bar(row, static_cast<double>(covered), static_cast<double>(branches));
   row += "</td></tr>";
   listings_.spool.append(row);
-  listings_.may_cut();
+  listings_.may_cut(holder.level == Level::kRun ? label("of-run") : holder.service);
 }
 
 void ReportPages::service_start(const Service& service) {
@@ -377,6 +398,8 @@ void ReportPages::service_start(const Service& service) {
   append_counts(text_, service.passed, service.failed, service.tests);
   text_ += "</span></summary>";
   part.summary_end = part.start + text_.size();
+  part_names_ += cut_text(service.name, kCutNameBytes);
+  part.name_end = part_names_.size();
   service_parts_.push_back(part);
   flush_service_text();
 
@@ -510,7 +533,7 @@ void ReportPages::service_end(const Service& service) {
       first_failed_end_ = failed_table_.spool.size();
       first_failed_markers_ = failed_table_.markers;
     }
-    failed_table_.may_cut();
+    failed_table_.may_cut(service.name);
   }
   service_rows_.clear();
 
@@ -519,14 +542,14 @@ void ReportPages::service_end(const Service& service) {
   row += "</td><td>";
   append_badge(row, service.status);
   row += "</td><td class=\"num\">";
-  append_number(row, service.tests);
+  row += shown_count(service.tests);
   row += "</td><td class=\"num\">";
-  append_number(row, service.passed);
+  row += shown_count(service.passed);
   row += "</td><td class=\"num\">";
-  append_number(row, service.failed);
+  row += shown_count(service.failed);
   row += "</td></tr>";
   service_rows_table_.spool.append(row);
-  service_rows_table_.may_cut();
+  service_rows_table_.may_cut(service.name);
 }
 
 void ReportPages::run_end() {

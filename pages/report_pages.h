@@ -3,8 +3,9 @@
 // page is formatted as the report is read and waits in a temporary file in
 // the order it will be shown; at the end the parts are laid out into one
 // page, or, for a report too large for a browser to open comfortably, into
-// an overview page and pages of consecutive services, requirements and
-// coverage listings, none over kPageLimit bytes.
+// an overview page and pages of consecutive services, failed tests, rows
+// of the services table, requirements and coverage listings, none over
+// kPageLimit bytes, which the overview lists by their first and last rows.
 //
 // Links between parts carry a marker (kMark, a kind letter and a number)
 // in place of the page they point into, since that page is known only once
@@ -14,6 +15,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -36,17 +38,32 @@ struct PagePlace {
   std::string file_name = {};
 };
 
-// A spool whose bytes may be cut into pages at recorded places only.
+// How many bytes of a name stand for a row where a list names the pages
+// by their first and last rows.
+inline constexpr std::size_t kCutNameBytes = 40;
+
+// A spool whose bytes may be cut into pages at recorded places only. Each
+// cut keeps the short names of the first and last rows since the cut
+// before, which name the page those rows go on.
 struct CutSpool {
   struct Cut {
     std::uint64_t offset;
     std::uint64_t markers;  // links before it
+    std::string first = {}, last = {};
   };
   Spool spool;
   std::uint64_t markers = 0;
   std::vector<Cut> cuts;
-  // A place between two rows or items: kept when far enough from the last.
-  void may_cut();
+  // After a row named `name`: a place between two rows, kept as a cut when
+  // far enough from the last.
+  void may_cut(std::string_view name = {});
+  // The rows after the last cut, as a cut at the end of the spool.
+  Cut rest() const;
+
+ private:
+  // The names' first bytes only, enough to cut them at a character.
+  std::string first_, last_;
+  bool rows_ = false;  // any row since the last cut
 };
 
 class ReportPages : public ReportEvents {
@@ -77,6 +94,8 @@ class ReportPages : public ReportEvents {
   // After write(): the page that holds service `number` and its tests.
   std::string service_page(std::uint32_t number) const;
   const std::string& report_name() const { return report_name_; }
+  // What the pages call the report: its REPORT_NAME, or its file's name.
+  const std::string& shown_name() const { return report_name_.empty() ? place_.file_name : report_name_; }
   const std::string& status() const { return run_status_; }
 
  private:
@@ -91,6 +110,7 @@ class ReportPages : public ReportEvents {
     std::uint64_t start = 0, summary_start = 0, summary_end = 0, end = 0;
     std::uint64_t markers_start = 0, markers_end = 0;
     std::uint32_t first_cut = 0, cut_count = 0;  // into the cuts of its spool
+    std::uint64_t name_end = 0;  // its short name's end in part_names_
   };
   struct Module {
     std::int64_t listings = 0, covered = 0, branches = 0;
@@ -143,6 +163,10 @@ class ReportPages : public ReportEvents {
   // Services, failing ones and passed ones apart.
   CutSpool services_ko_, services_ok_;
   std::vector<ServicePart> service_parts_;
+  // The services' names cut to kCutNameBytes, one after another: what
+  // names the pages of services.
+  std::string part_names_;
+  std::string_view part_name(std::uint32_t index) const;
   std::string text_;  // what the current event adds to its service
   std::uint64_t text_markers_ = 0;
   bool in_service_ = false, tests_open_ = false, elements_open_ = false, paragraph_open_ = false;

@@ -11,8 +11,9 @@
 #  4. a generated run of 400 services and 9,000 tests: its failed tests stand
 #     in the first screen and its page weighs less than half of the page of
 #     the earlier style sheet (reports/testdata/legacy_report.xsl);
-#  5. the example, the large run and the overview and a service page of a
-#     report too large for one page in a 480-pixel screen: no wider than it.
+#  5. the example, the large run and the overview (its lists of pages), a
+#     service page and a requirement page of a report too large for one
+#     page in a 480-pixel screen: no wider than it.
 # Screenshots are left in OUTPUT_DIR; the figures are printed.
 # Usage: browser_check.sh BUILD_DIR SOURCE_DIR OUTPUT_DIR
 set -euo pipefail
@@ -113,7 +114,7 @@ sample stack|KO|4|3|1|75%|
 Requirement traceability
 REQ_PUSH_1|KO|sample: 2 covering, 1 failing|
 LINES
-grep -Eq '^campaign\|KO\|9000\|[0-9]+\|[0-9]+\|' "$work/index.txt" || fail "no index row for the large run"
+grep -Eq '^campaign\|KO\|9,000\|[0-9,]+\|[0-9,]+\|' "$work/index.txt" || fail "no index row for the large run"
 
 # 3. Served under a strict content policy.
 mkdir -p "$work/serve"
@@ -173,7 +174,8 @@ python3 "$source_dir/reports/large_run.py" --services 2000 --tests 40000 --seed 
 (cd "$work" && ZORVEXDIR=$build "$build/trepgen" -e big.rod)
 "$build/trepgen-html" -o "$work/serve" "$work/big.req.xml"
 [[ -s "$work/serve/big.pages/services-1.html" ]] || fail "the large report was not split into pages"
-for page in stack.expected.html campaign.html big.html big.pages/services-1.html; do
+screenshot large_overview_480 480 1400 "file://$work/serve/big.html"
+for page in stack.expected.html campaign.html big.html big.pages/services-1.html big.pages/requirements-1.html; do
   name=narrow_${page//\//_}
   dom "$name" "$base/measure.html?page=$page&width=480" --virtual-time-budget=60000
   narrow=$(grep -o 'width=[0-9][0-9]*' "$work/$name.html" | head -1)
@@ -198,9 +200,11 @@ screenshot coverage_index_1280 1280 1400 "file://$work/serve/now/index.html"
 screenshot coverage_index_480 480 2400 "file://$work/serve/now/index.html"
 dom coverage_index "file://$work/serve/now/index.html"
 expect_lines "$work/coverage_index.txt" <<'LINES' || status=1
+3 of 4 listed requirements are not verified: 2 failing, 1 missing.
 Newly failing|1|
 Fixed|1|
-SRS_STACK_099|Never tested|0|0||
+SRS_STACK_012|Refuse a push on a full stack|stack: push / push_full|stack (1)|
+SRS_STACK_099|Never tested|
 LINES
 dom narrow_coverage "$base/measure.html?page=now/index.html&width=480" --virtual-time-budget=60000
 narrow=$(grep -o 'width=[0-9][0-9]*' "$work/narrow_coverage.html" | head -1)

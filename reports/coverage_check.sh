@@ -12,7 +12,7 @@ source_dir=$(cd "$2" && pwd)
 source "$source_dir/reports/page_text.sh"
 html=$build/trepgen-html
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+trap '[[ -n "${KEEP_WORK:-}" ]] && echo "kept $work" >&2 || rm -rf "$work"' EXIT
 status=0
 fail() { echo "FAIL: $*" >&2; status=1; }
 cd "$work"
@@ -112,28 +112,36 @@ PY
 [[ $(cat json.txt) == "A_1=passed/2/0/alpha,beta B_2=failing/2/1/alpha C_3=failing/2/1/alpha D_4=failing/1/1/gamma E_5=missing/0/0/ X_9=unknown/1/0/beta" ]] ||
   fail "requirements.json: $(cat json.txt)"
 page_text lists_list_csv/index.html >index.txt
+# The answer first: the verdict, the figures, the failing requirements with
+# their failing tests, the missing ones; the others folded after them.
 expect_lines index.txt <<'LINES' || status=1
-Requirement coverage
+4 of 5 listed requirements are not verified: 3 failing, 1 missing.
 Listed|5|
-Covered|80%|
-Verified|20%|
-Missing|1|
+Verified|1 (20%)|
 Failing|3|
+Missing|1|
 Unknown|1|
-Passed|1|
-E_5|Echo, "fifth"|0|0||
-D_4|Delta|1|1|gamma|
-X_9||1|0|beta|
-A_1|Alpha|2|0|alpha beta|
+B_2|Bravo|alpha: s1 / t2|alpha (2)|
+C_3||alpha: s1 / t2|alpha (2)|
+D_4|Delta|gamma: s3 / t5|gamma (1)|
+E_5|Echo, "fifth"|
+X_9||1|beta (1)|
+A_1|Alpha|2|alpha (1) beta (1)|
 LINES
 expect_order index.txt <<'LINES' || status=1
+Test campaign
+4 of 5 listed requirements are not verified: 3 failing, 1 missing.
 Requirement coverage
-Missing (1)
 Failing (3)
+Missing (1)
 Unknown (1)
 Passed (1)
+Failed tests (2)
 Reports
 LINES
+# A failing requirement links straight to its failing test's entry.
+grep -q 'href="run3.html#s1-t1">gamma: s3 / t5</a>' lists_list_csv/index.html ||
+  fail "the failing requirement D_4 does not link to its failing test"
 # Each requirement links to its entries in the report pages, which exist.
 # (run2 writes the name a_1: matched with A_1, linked to its own entry.)
 links=$(grep -Eo 'href="run[0-9]*[^"]*#r-[Aa]_1"' lists_list_csv/index.html | sed 's/href="\(.*\)"/\1/' | sort -u)
@@ -197,10 +205,16 @@ delta||(a report new in this campaign)|||
 A_1|passed|failing|
 LINES
 expect_order changes.txt <<'LINES' || status=1
-What changed
 Requirement coverage
+What changed
+Newly failing (1)
 Reports
 LINES
+# Each change links to the test now, and to the test in the earlier
+# campaign while its page is there.
+grep -q '<a href="run2.html#s1-t1">t3</a>' pages_now/index.html || fail "the newly failing test is not linked"
+grep -q '<a href="../pages_before/run3.html#s1-t1"><b class="ko">KO</b></a>' pages_now/index.html ||
+  fail "the removed test does not link to its earlier page"
 # The same from the page directories alone.
 mkdir -p merged
 "$html" -o merged --merge --requirements list.csv --baseline pages_before pages_now >/dev/null 2>merge.err ||

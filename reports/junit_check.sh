@@ -138,8 +138,9 @@ for run in range(1, 13):
         out.write("</RUN>\n")
 PY
 "$build/trepgen-html" -o "$work/twelve/pages" --junit "$work/twelve/junit.xml" "$work"/twelve/mod_*.req.xml
-page_tests=$(grep -o '<dt>Tests</dt><dd>[0-9]*' "$work/twelve/pages/index.html" | grep -o '[0-9]*$')
-page_failed=$(grep -o '<dt>Failed</dt><dd>[0-9]*' "$work/twelve/pages/index.html" | grep -o '[0-9]*$')
+# The index writes its figures with thousands separators ("8,906").
+page_tests=$(grep -o '<dt>Tests</dt><dd>[0-9,]*' "$work/twelve/pages/index.html" | grep -o '[0-9,]*$' | tr -d ,)
+page_failed=$(grep -o '<dt>Failed</dt><dd>[0-9,]*' "$work/twelve/pages/index.html" | grep -o '[0-9,]*$' | tr -d ,)
 node "$source_dir/reports/junit_read.mjs" "$consumer" "$work/twelve/junit.xml" >"$work/twelve/read.txt"
 grep -Eq "^read suites=[0-9]+ testcases=$page_tests failures=$page_failed " "$work/twelve/read.txt" ||
   fail "junit2json counts otherwise than the pages ($page_tests tests, $page_failed failed): $(grep '^read' "$work/twelve/read.txt")"

@@ -3,9 +3,11 @@
 # off part-way, and merging the summaries of separate runs:
 #  1. a 16 MB report becomes an overview and pages of services, failed
 #     tests, requirements and coverage, none over 4 MiB, whose links all
-#     land on an element of the page they name; the overview lists the
-#     first 1,000 failed tests, the failed-test pages all of them; the
-#     summary lists every test;
+#     land on an element of the page they name; every page has the same
+#     links at its top and its foot, back to the campaign first; the
+#     overview lists each page by its first and last rows, and the first
+#     1,000 failed tests, the failed-test pages all of them; the summary
+#     lists every test;
 #  2. the report cut after 60 % of its bytes is named with its line as not
 #     well-formed, its page says so and nothing half-written is left, while
 #     the other reports of the run are rendered;
@@ -22,6 +24,8 @@ work=$(mktemp -d)
 trap '[[ -n "${KEEP_WORK:-}" ]] && echo "kept $work" >&2 || rm -rf "$work"' EXIT
 status=0
 fail() { echo "FAIL: $*" >&2; status=1; }
+# grouped N: N as the pages show counts, "40,008".
+grouped() { sed ':a;s/\B[0-9]\{3\}\>/,&/;ta' <<<"$1"; }
 
 example=$source_dir/examples/stack.expected.req.xml
 sample=$source_dir/reports/testdata/sample.req.xml
@@ -66,7 +70,8 @@ echo "large report: $(stat -c %s "$big") bytes, $pages pages, the largest $large
 ((pages > 6)) || fail "the large report was not split: $pages pages"
 failed=$(grep -c '<TEST [^>]*STATUS="KO"' "$big")
 tests=$(grep -c '<TEST ' "$big")
-grep -q "Failed tests ($failed)" "$work/out/big.html" || fail "the overview does not count the $failed failed tests"
+grep -q "Failed tests ($(grouped "$failed"))" "$work/out/big.html" ||
+  fail "the overview does not count the $failed failed tests"
 [[ $(grep -o '<td class="test">' "$work/out/big.html" | wc -l) -eq 1000 ]] ||
   fail "the overview does not list the first 1,000 failed tests"
 [[ $(cat "$work"/out/big.pages/failed-*.html | grep -o '<td class="test">' | wc -l) -eq $failed ]] ||
@@ -74,6 +79,27 @@ grep -q "Failed tests ($failed)" "$work/out/big.html" || fail "the overview does
 [[ $(cat "$work"/out/big.pages/services-*.html | grep -o '<li id="s[0-9]*-t[0-9]*"' | wc -l) -eq $tests ]] ||
   fail "the service pages do not hold the $tests tests"
 links_land "$work/out" || fail "links that land nowhere"
+python3 - "$work/out" big <<'PY' || fail "pages whose links differ at top and foot, or that the overview does not name"
+import os, re, sys
+out, stem = sys.argv[1], sys.argv[2]
+bad = []
+pages = [os.path.join(stem + ".pages", name) for name in sorted(os.listdir(os.path.join(out, stem + ".pages")))]
+for page in [stem + ".html"] + pages:
+    navs = re.findall(r'<nav class="pages">.*?</nav>', open(os.path.join(out, page), encoding="utf-8").read())
+    campaign = ('<a href="index.html">Campaign</a>' if page == stem + ".html"
+                else '<a href="../index.html">Campaign</a><a href="../%s.html">Overview</a>' % stem)
+    if len(navs) != 2 or navs[0] != navs[1] or not navs[0].startswith('<nav class="pages">' + campaign):
+        bad.append(f"{page}: {navs}")
+overview = open(os.path.join(out, stem + ".html"), encoding="utf-8").read()
+listed = re.findall(r'<li><a href="([^"]*)">([^<]*)</a></li>', "".join(re.findall(r'<ol class="pages">.*?</ol>', overview)))
+if sorted(address for address, _ in listed) != sorted(pages):
+    bad.append(f"the overview lists {len(listed)} pages of {len(pages)}")
+bad += [f"{address} named {text!r}" for address, text in listed if " – " not in text]
+print(f"{len(pages)} pages, {len(listed)} listed by name")
+for line in bad[:5]:
+    print("wrong:", line)
+sys.exit(1 if bad else 0)
+PY
 python3 - "$work/out/big.summary.json" "$tests" "$failed" <<'PY' || fail "the summary does not list every test"
 import json, sys
 summary = json.load(open(sys.argv[1]))
@@ -117,7 +143,7 @@ page_text "$work/ci/all/index.html" >"$work/merged.txt"
 big_tests=$(python3 -c "import json,sys; print(json.load(open(sys.argv[1]))['tests'])" "$work/ci/two/big.summary.json")
 expect_lines "$work/merged.txt" <<LINES || status=1
 Reports|3|
-Tests|$((8 + big_tests))|
+Tests|$(grouped $((8 + big_tests)))|
 one/stack stack|KO|4|2|2|50%|
 two/stack stack|KO|4|3|1|75%|
 SRS_STACK_013|KO|one/stack: 1 covering, 1 failing|

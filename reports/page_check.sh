@@ -83,16 +83,28 @@ page_text "$work/out/broken.html" >"$work/broken.txt"
 grep -q '^The report could not be read: line 4: not well-formed' "$work/broken.txt" ||
   fail "the broken report's page does not say why: $(cat "$work/broken.txt")"
 
+# page_facts FILE: the text of a page without its navigation (the style
+# sheet's page has no campaign to link back to) and the footer that names
+# the maker.
+page_facts() {
+  tr '\n' ' ' <"$1" | perl -pe 's#<nav[ >].*?</nav>##g' >"$work/facts.page"
+  page_text "$work/facts.page" | grep -v '^Rendered by '
+}
+
 # 2. The pages state the same facts as the pages that xsltproc makes with
 # the installed style sheet (counts, statuses, failed tests, services,
 # requirements, coverage, run information, in the same order: every line
-# of the text but the footer that names the maker), and hold no script, no
-# inline style and no other resource than the shared CSS.
+# of the text but the navigation and the footer), and hold no script, no
+# inline style and no other resource than the shared CSS. A report without
+# a name is named by its file, where the style sheet names nothing.
 for report in "$example" "$sample" "$work/order.req.xml" "$work/empty.req.xml"; do
   page=$(basename "$report" .req.xml).html
   xsltproc --nonet "$sheets/testreq_report.xsl" "$report" >"$work/xsltproc.html"
-  page_text "$work/xsltproc.html" | grep -v '^Rendered by ' >"$work/facts.xsltproc"
-  page_text "$work/out/$page" | grep -v '^Rendered by ' >"$work/facts.html"
+  file=$(basename "$report")
+  page_facts "$work/xsltproc.html" |
+    sed -e "s/^\(Requirement report:\) (\(.*\))\$/\1 $file (\2)/" -e "s/^\([A-Z]* Requirement report\)\$/\1 $file/" \
+    >"$work/facts.xsltproc"
+  page_facts "$work/out/$page" >"$work/facts.html"
   diff -u "$work/facts.xsltproc" "$work/facts.html" >"$work/facts.diff" ||
     fail "$page does not state the facts of the style sheet's page: $(head -20 "$work/facts.diff")"
 done
@@ -146,6 +158,14 @@ LINES
 for anchor in $(grep -o 'href="#[^"]*"' "$work/out/stack.expected.html" | sed 's/href="#\(.*\)"/\1/' | sort -u); do
   grep -q "id=\"$anchor\"" "$work/out/stack.expected.html" || fail "link to a missing anchor #$anchor"
 done
+# Each report's page has the same links at its top and its foot: back to
+# the campaign's index first, then its sections.
+for page in stack.expected.html sample.html order.html empty.html; do
+  navs=$(grep -o '<nav class="pages">\(<a [^>]*>[^<]*</a>\)*</nav>' "$work/out/$page" | sort | uniq -c)
+  [[ $(wc -l <<<"$navs") -eq 1 && $navs == *" 2 "* ]] || fail "$page: not the same links at its top and foot: $navs"
+  [[ $navs == *'<nav class="pages"><a href="index.html">Campaign</a><a href="#failed">'* ]] ||
+    fail "$page: no link back to the campaign first: $navs"
+done
 
 # 4. Failing service first and open, the passed one folded; requirement with
 # a KO holder first; module totals add up the listings of each module.
@@ -173,6 +193,12 @@ No environment information (no header file was given).
 Author Unknown
 LINES
 ! grep -q 'Test suite' "$work/empty.txt" || fail "a report without a test suite path names an empty one"
+# A report without a name is named by its file.
+expect_lines "$work/empty.txt" <<'LINES' || status=1
+Requirement report: empty.req.xml (OK)
+OK Requirement report empty.req.xml
+Rendered by trepgen-html from the report of empty.req.xml.
+LINES
 grep -q '<td class="svc"' "$work/out/stack.expected.html" || fail "the failed tests' service cell has no class of its own"
 
 # 5. The index: a row per report under its label (its name, or its page's
@@ -217,7 +243,7 @@ for variables in "LANG=fr_FR.UTF-8" "LC_ALL=fr_FR.UTF-8 LANG=C" "LC_MESSAGES=fr_
 Tests en échec (2)
 Réussis|2|
 En échec|2|
-Taux de réussite|50%|
+Taux de réussite|50 %|
 KO push unit 1 réussis, 1 en échec, 2 tests
 Total par module
 LINES
@@ -241,7 +267,8 @@ grep -q 'rendering 6/6' "$work/tty.out" || fail "no progress on a terminal: $(ca
 # a wrong command line gives the usage and status 2.
 "$html" --help >"$work/help" || fail "--help status $?"
 grep -q '^Usage: trepgen-html -o DIR' "$work/help" || fail "--help has no usage line"
-[[ $(grep -c "^  -" "$work/help") -eq 10 ]] || fail "--help does not list the ten options"
+[[ $(grep -c "^  -" "$work/help") -eq 11 ]] || fail "--help does not list the eleven options"
+grep -q -- "--all-requirement-changes" "$work/help" || fail "--help does not list --all-requirement-changes"
 for option in --requirements --requirement-column --fail-on --baseline; do
   grep -q "^  $option " "$work/help" || fail "--help does not explain $option"
 done

@@ -80,7 +80,6 @@ constexpr std::array kLabels{
     Label{"first-failed", {QT_TRANSLATE_NOOP("labels", "The first failed tests; all of them:")}},
     Label{"continued", {QT_TRANSLATE_NOOP("labels", "(continued)")}},
     Label{"service-pages", {QT_TRANSLATE_NOOP("labels", "Services by page")}},
-    Label{"more-services", {QT_TRANSLATE_NOOP("labels", "more services, on the pages above")}},
     Label{"covering", {QT_TRANSLATE_NOOP("labels", "Covering tests")}},
     Label{"failing", {QT_TRANSLATE_NOOP("labels", "Failing tests")}},
     Label{"not-read", {QT_TRANSLATE_NOOP("labels", "This report could not be read")}},

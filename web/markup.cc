@@ -73,7 +73,7 @@ void append_shown(std::string& out, std::string_view text, std::size_t most) {
 
 void append_not_shown(std::string& out, std::uint64_t count) {
   //: %1 is how many comments, requirements, listings, elements, lines or modules.
-  out += fill(translate("pages", "%1 more not shown here; the report holds them all."), {std::to_string(count)});
+  out += fill(translate("pages", "%1 more not shown here; the report holds them all."), {shown_count(static_cast<std::int64_t>(count))});
 }
 
 std::string uri_escaped(std::string_view name) {

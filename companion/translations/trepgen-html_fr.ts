@@ -48,6 +48,10 @@
         <source>  --version     print the name and version and exit</source>
         <translation>  --version     affiche le nom et la version et termine</translation>
     </message>
+    <message>
+        <source>  --all-requirement-changes  with a list, show the changes of requirements it does not hold too</source>
+        <translation>  --all-requirement-changes  avec une liste, montre aussi les changements des exigences qu&apos;elle ne contient pas</translation>
+    </message>
 </context>
 <context>
     <name>junit</name>
@@ -287,10 +291,6 @@
     <message>
         <source>Services by page</source>
         <translation>Services par page</translation>
-    </message>
-    <message>
-        <source>more services, on the pages above</source>
-        <translation>autres services, sur les pages ci-dessus</translation>
     </message>
     <message>
         <source>Covering tests</source>
@@ -800,6 +800,36 @@ Where a requirement is in a CSV list.</extracomment>
         <extracomment>%1 is how many attributes an element may have.</extracomment>
         <translation>un élément de plus de %1 attributs : refusé</translation>
     </message>
+    <message>
+        <source>a service or test number is not a count</source>
+        <translation>un numéro de service ou de test n&apos;est pas un nombre</translation>
+    </message>
+    <message>
+        <source>its text cannot be read in the encoding it declares</source>
+        <translation>son texte ne peut pas être lu dans le codage qu&apos;il déclare</translation>
+    </message>
+    <message>
+        <source>the report ends before its root element does</source>
+        <translation>le rapport se termine avant son élément racine</translation>
+    </message>
+</context>
+<context>
+    <name>numbers</name>
+    <message>
+        <source>,</source>
+        <extracomment>The separator of thousands in counts (&quot;331,546&quot;): a narrow no-break space in French.</extracomment>
+        <translation>&#x202f;</translation>
+    </message>
+    <message>
+        <source>.</source>
+        <extracomment>The decimal mark of percentages (&quot;67.8%&quot;).</extracomment>
+        <translation>,</translation>
+    </message>
+    <message>
+        <source>%1%</source>
+        <extracomment>A percentage: %1 is the number (&quot;67.8%&quot;; &quot;67,8 %&quot; in French, with a narrow no-break space).</extracomment>
+        <translation>%1&#x202f;%</translation>
+    </message>
 </context>
 <context>
     <name>pages</name>
@@ -812,6 +842,63 @@ Where a requirement is in a CSV list.</extracomment>
         <source>%1 more not shown here; the report holds them all.</source>
         <extracomment>%1 is how many comments, requirements, listings, elements, lines or modules.</extracomment>
         <translation>%1 de plus, non montrés ici ; le rapport les contient tous.</translation>
+    </message>
+    <message>
+        <source>The list names no requirement.</source>
+        <translation>La liste ne nomme aucune exigence.</translation>
+    </message>
+    <message>
+        <source>%1 of %2 listed requirements are not verified: %3 failing, %4 missing.</source>
+        <extracomment>%1 of %2 listed requirements; %3 failing and %4 missing are the reasons.</extracomment>
+        <translation>%1 des %2 exigences de la liste ne sont pas vérifiées&#xa0;: %3 en échec, %4 manquantes.</translation>
+    </message>
+    <message>
+        <source>No test in this campaign.</source>
+        <translation>Aucun test dans cette campagne.</translation>
+    </message>
+    <message>
+        <source>%1 of %2 tests failed.</source>
+        <extracomment>%1 of %2 tests.</extracomment>
+        <translation>%1 des %2 tests ont échoué.</translation>
+    </message>
+    <message>
+        <source>The first failed tests only; every report lists all of its own.</source>
+        <translation>Les premiers tests en échec seulement ; chaque rapport liste tous les siens.</translation>
+    </message>
+    <message>
+        <source>Campaign</source>
+        <extracomment>The link from a report&apos;s pages back to the index of its campaign.</extracomment>
+        <translation>Campagne</translation>
+    </message>
+    <message>
+        <source>Table of services</source>
+        <extracomment>The heading and title of a page that holds part of the table of a report&apos;s services.</extracomment>
+        <translation>Tableau des services</translation>
+    </message>
+    <message>
+        <source>Table of services, by page</source>
+        <extracomment>Above the list of the pages that hold the table of a report&apos;s services.</extracomment>
+        <translation>Tableau des services, par page</translation>
+    </message>
+    <message>
+        <source>%1 – %2</source>
+        <extracomment>A page of a long list named by its first and last rows: two services, requirements...</extracomment>
+        <translation>%1 – %2</translation>
+    </message>
+    <message>
+        <source>Every listed requirement is verified (%1).</source>
+        <extracomment>%1 is how many requirements the list holds (one or more).</extracomment>
+        <translation>Toutes les exigences de la liste sont vérifiées (%1).</translation>
+    </message>
+    <message>
+        <source>Every test passed (%1).</source>
+        <extracomment>%1 is how many tests (one or more).</extracomment>
+        <translation>Tous les tests ont réussi (%1).</translation>
+    </message>
+    <message>
+        <source>Reports that could not be read: %1.</source>
+        <extracomment>%1 is how many reports (one or more).</extracomment>
+        <translation>Rapports illisibles : %1.</translation>
     </message>
 </context>
 </TS>
