@@ -21,12 +21,16 @@ groups=("$@")
 
 # nlohmann-json3-dev: the summaries of trepgen-html are JSON, read back for
 # the campaign index with its streaming (SAX) parser; header-only, well kept.
+# libsqlite3-dev: the campaign history is one SQLite file, appended to in a
+# transaction that a killed run or a full disk leaves whole or absent.
 build_packages=(cmake ninja-build g++ make pkg-config qt6-base-dev qt6-l10n-tools
-                libxml2-dev libzip-dev libgtest-dev nlohmann-json3-dev)
+                libxml2-dev libzip-dev libgtest-dev nlohmann-json3-dev libsqlite3-dev)
 package_packages=(dpkg-dev file fakeroot)
 # linkchecker: the link check follows every link of a campaign's pages and
 # checks their anchors in local files, as a well-kept checker does.
-test_packages=(locales libxml2-utils xsltproc valgrind time
+# sqlite3: the history's checks read it back and check its integrity with
+# SQLite's own shell.
+test_packages=(locales libxml2-utils xsltproc valgrind time sqlite3
                chromium fonts-dejavu-core man-db groff-base python3 lintian linkchecker
                "${package_packages[@]}")
 fuzz_packages=(clang libclang-rt-14-dev)

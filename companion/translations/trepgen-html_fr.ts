@@ -812,6 +812,56 @@ Where a requirement is in a CSV list.</extracomment>
         <source>the report ends before its root element does</source>
         <translation>le rapport se termine avant son élément racine</translation>
     </message>
+    <message>
+        <source>%1 is not a history of trepgen-html; it is left as it is</source>
+        <extracomment>%1 is the file given with --history.</extracomment>
+        <translation>%1 n&apos;est pas un historique de trepgen-html ; il reste tel quel</translation>
+    </message>
+    <message>
+        <source>the history %1 cannot be used (%2): %3</source>
+        <extracomment>%1 is the history&apos;s file, %2 what was being done, %3 SQLite&apos;s reason.</extracomment>
+        <translation>l&apos;historique %1 ne peut pas servir (%2) : %3</translation>
+    </message>
+    <message>
+        <source>opening it</source>
+        <translation>à son ouverture</translation>
+    </message>
+    <message>
+        <source>%1 is a link; a history is never written through one</source>
+        <extracomment>%1 is a file of the history (the file itself or its journal).</extracomment>
+        <translation>%1 est un lien ; un historique n&apos;est jamais écrit à travers un lien</translation>
+    </message>
+    <message>
+        <source>%1 is not a regular file</source>
+        <translation>%1 n&apos;est pas un fichier ordinaire</translation>
+    </message>
+    <message>
+        <source>reading it</source>
+        <translation>à sa lecture</translation>
+    </message>
+    <message>
+        <source>making its tables</source>
+        <translation>à la création de ses tables</translation>
+    </message>
+    <message>
+        <source>%1 is the history of a newer trepgen-html (version %2); it is left as it is</source>
+        <extracomment>%1 is the history&apos;s file, %2 the version it is of.</extracomment>
+        <translation>%1 est l&apos;historique d&apos;un trepgen-html plus récent (version %2) ; il reste tel quel</translation>
+    </message>
+    <message>
+        <source>the history %1 holds more tests of %2 than a report has</source>
+        <extracomment>%1 is the history&apos;s file, %2 a report&apos;s label.</extracomment>
+        <translation>l&apos;historique %1 contient plus de tests de %2 qu&apos;un rapport n&apos;en a</translation>
+    </message>
+    <message>
+        <source>storing the campaign</source>
+        <translation>à l&apos;enregistrement de la campagne</translation>
+    </message>
+    <message>
+        <source>the history %1 cannot be written; this campaign is not stored in it</source>
+        <extracomment>%1 is the history&apos;s file.</extracomment>
+        <translation>l&apos;historique %1 ne peut pas être écrit ; cette campagne n&apos;y est pas enregistrée</translation>
+    </message>
 </context>
 <context>
     <name>numbers</name>
