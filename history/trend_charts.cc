@@ -277,13 +277,16 @@ std::string pass_rate_chart(std::span<const Shown> shown, const Frame& frame, co
                    {shown_count(static_cast<std::int64_t>(shown.size())), rates.front().text, shown.front().name,
                     rates.back().text, shown.back().name});
   }
-  //: The legend of the pass-rate chart's colours: %1 is a pass rate ("80%").
-  const std::string& at_least = translate("pages", "%1 or more");
-  std::string legend =
-      legend_entry("ok", fill(at_least, {shown_percent(std::to_string(kGoodRate))})) +
-      legend_entry("warn", fill(at_least, {shown_percent(std::to_string(kFairRate))})) +
-      //: The legend of the pass-rate chart's colours: %1 is a pass rate ("50%").
-      legend_entry("ko", fill(translate("pages", "under %1"), {shown_percent(std::to_string(kFairRate))}));
+  // The points' colours, where there are points.
+  std::string legend;
+  if (!frame.dense()) {
+    //: The legend of the pass-rate chart's colours: %1 is a pass rate ("80%").
+    const std::string& at_least = translate("pages", "%1 or more");
+    legend = legend_entry("ok", fill(at_least, {shown_percent(std::to_string(kGoodRate))})) +
+             legend_entry("warn", fill(at_least, {shown_percent(std::to_string(kFairRate))})) +
+             //: The legend of the pass-rate chart's colours: %1 is a pass rate ("50%").
+             legend_entry("ko", fill(translate("pages", "under %1"), {shown_percent(std::to_string(kFairRate))}));
+  }
   if (std::any_of(rates.begin(), rates.end(), [](const PassRate& rate) { return !rate.known; })) {
     //: The legend of the pass-rate chart's mark for a campaign that ran no test.
     legend += legend_entry("none", translate("pages", "no test"));
