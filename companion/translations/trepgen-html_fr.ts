@@ -950,5 +950,83 @@ Where a requirement is in a CSV list.</extracomment>
         <extracomment>%1 is how many reports (one or more).</extracomment>
         <translation>Rapports illisibles : %1.</translation>
     </message>
+    <message>
+        <source>Pass rate of the campaign %1: %2.</source>
+        <extracomment>The description of the pass-rate chart of one campaign: %1 is its name, %2 its pass rate (&quot;67.8%&quot;).</extracomment>
+        <translation>Taux de réussite de la campagne %1&#xa0;: %2.</translation>
+    </message>
+    <message>
+        <source>Pass rate over %1 campaigns: %2 in the first, %3; %4 in the last, %5.</source>
+        <extracomment>The description of the pass-rate chart: %1 is how many campaigns (two or more), %2 and %4 the pass rates of the first and the last (&quot;67.8%&quot;), %3 and %5 their names.</extracomment>
+        <translation>Taux de réussite sur %1 campagnes&#xa0;: %2 pour la première, %3 ; %4 pour la dernière, %5.</translation>
+    </message>
+    <message>
+        <source>Pass rate per campaign</source>
+        <translation>Taux de réussite par campagne</translation>
+    </message>
+    <message>
+        <source>%1: pass rate %2 (%3 of %4 tests passed)</source>
+        <extracomment>A point of the pass-rate chart: %1 is the campaign&apos;s name, %2 its pass rate (&quot;67.8%&quot;), %3 and %4 the counts of passed tests and of tests.</extracomment>
+        <translation>%1&#xa0;: taux de réussite %2 (%3 tests réussis sur %4)</translation>
+    </message>
+    <message>
+        <source>%1: no test</source>
+        <extracomment>A point of the pass-rate chart for a campaign that ran no test: %1 is its name.</extracomment>
+        <translation>%1&#xa0;: aucun test</translation>
+    </message>
+    <message>
+        <source>%1: %2 verified, %3 failing, %4 missing (%5 listed)</source>
+        <extracomment>A bar of the requirements chart: %1 is the campaign&apos;s name, %2, %3 and %4 how many of its listed requirements are verified, failing and missing, %5 how many the list holds.</extracomment>
+        <translation>%1&#xa0;: %2 vérifiées, %3 en échec, %4 manquantes (%5 dans la liste)</translation>
+    </message>
+    <message>
+        <source>Listed requirements per campaign with a list (%1 of %2); the last, %3: %4 verified, %5 failing, %6 missing.</source>
+        <extracomment>The description of the requirements chart: %1 of %2 campaigns were set against a list; %3 is the last of them, %4, %5 and %6 how many of its listed requirements are verified, failing and missing.</extracomment>
+        <translation>Exigences de la liste, par campagne confrontée à une liste (%1 sur %2) ; la dernière, %3&#xa0;: %4 vérifiées, %5 en échec, %6 manquantes.</translation>
+    </message>
+    <message>
+        <source>Listed requirements per campaign, as a share of the list</source>
+        <extracomment>The caption of the requirements chart; its legend follows.</extracomment>
+        <translation>Exigences de la liste par campagne, en part de la liste</translation>
+    </message>
+    <message>
+        <source>Changes since the campaign before, for the campaigns compared (%1 of %2): %3 newly failing and %4 fixed in all.</source>
+        <extracomment>The description of the changes chart: %1 of %2 campaigns were compared with the one before; %3 and %4 are their newly failing and fixed tests added up.</extracomment>
+        <translation>Changements depuis la campagne précédente, pour les campagnes comparées (%1 sur %2)&#xa0;: %3 nouveaux échecs et %4 corrigés en tout.</translation>
+    </message>
+    <message>
+        <source>Changes since the campaign before</source>
+        <extracomment>The caption of the changes chart; its legend follows.</extracomment>
+        <translation>Changements depuis la campagne précédente</translation>
+    </message>
+    <message>
+        <source>%1: %2 newly failing, %3 fixed</source>
+        <extracomment>A pair of bars of the changes chart: %1 is the campaign&apos;s name, %2 and %3 how many of its tests newly fail and are fixed since the campaign before.</extracomment>
+        <translation>%1&#xa0;: %2 nouveaux échecs, %3 corrigés</translation>
+    </message>
+    <message>
+        <source>Trends</source>
+        <translation>Tendances</translation>
+    </message>
+    <message>
+        <source>Only the last %1 campaigns are drawn.</source>
+        <extracomment>Said over the trends of a long history: %1 is how many of the latest campaigns the charts show.</extracomment>
+        <translation>Seules les %1 dernières campagnes sont dessinées.</translation>
+    </message>
+    <message>
+        <source>%1 or more</source>
+        <extracomment>The legend of the pass-rate chart&apos;s colours: %1 is a pass rate (&quot;80%&quot;).</extracomment>
+        <translation>%1 ou plus</translation>
+    </message>
+    <message>
+        <source>under %1</source>
+        <extracomment>The legend of the pass-rate chart&apos;s colours: %1 is a pass rate (&quot;50%&quot;).</extracomment>
+        <translation>moins de %1</translation>
+    </message>
+    <message>
+        <source>no test</source>
+        <extracomment>The legend of the pass-rate chart&apos;s mark for a campaign that ran no test.</extracomment>
+        <translation>aucun test</translation>
+    </message>
 </context>
 </TS>
