@@ -7,7 +7,7 @@ CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 PREFIX ?= /usr/local
 JOBS ?= 2
 
-.PHONY: all setup build demo check check-asan check-tsan bench bench-mix bench-pages fuzz install package package-check translations clean
+.PHONY: all setup build demo check check-asan check-tsan bench bench-mix bench-pages bench-history fuzz install package package-check translations clean
 
 all: build
 
@@ -62,9 +62,17 @@ bench-mix: build
 	@tools/bench.sh $(BUILD) $(MIXES)
 
 # trepgen-html against the conversion of each mix at 10 and 100 MiB, and
-# --merge over the summaries of 1,000 runs of 1 MiB.
+# --merge over the summaries of 1,000 runs of 1 MiB; then the history.
 bench-pages: build
 	@tools/bench_pages.sh $(BUILD) $(MIXES)
+	@tools/bench_history.py $(BUILD)
+
+# The campaign history alone: 100 campaigns of a million tests, 1 % changing
+# each time (CAMPAIGNS=..., HISTORY_TESTS=... for another size).
+CAMPAIGNS ?= 100
+HISTORY_TESTS ?= 1000000
+bench-history: build
+	@tools/bench_history.py $(BUILD) --campaigns $(CAMPAIGNS) --tests $(HISTORY_TESTS)
 
 # Each fuzz target runs this long; `make check` gives each 20 seconds.
 FUZZ_SECONDS ?= 1800

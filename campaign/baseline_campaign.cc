@@ -2,6 +2,7 @@
 
 #include "campaign/campaign_directory.h"
 #include "campaign/summary_reader.h"
+#include "history/campaign_history.h"
 #include "requirements/requirement_list.h"
 #include "web/messages.h"
 
@@ -42,6 +43,42 @@ std::optional<BaselineCampaign> load_baseline(const std::vector<std::string>& di
       baseline.summaries.emplace(label, file);
     }
   }
+  return baseline;
+}
+
+std::optional<BaselineCampaign> history_baseline(CampaignHistory& history, std::string& error) {
+  error.clear();
+  const std::optional<StoredCampaign> last = history.last_campaign(error);
+  if (!last) return std::nullopt;
+  BaselineCampaign baseline;
+  baseline.history_campaign = last->figures.name;
+  baseline.history_file = history.file();
+  std::vector<std::string> labels;
+  if (!history.reports_of(last->id, labels, error)) return std::nullopt;
+  for (const std::string& label : labels) baseline.summaries.emplace(label, std::string());
+  const bool read = history.requirements_of(
+      last->id,
+      [&](std::string_view key, std::string_view name, RecordedStatus status) {
+        // A requirement the list held and no test named was missing; what
+        // the list makes of the others is the list's today.
+        if (status == RecordedStatus::Missing) return;
+        BaselineCampaign::Named& named = baseline.requirements[std::string(key)];
+        named.name = name;
+        named.failed = status == RecordedStatus::Failing;
+      },
+      error);
+  if (!read) return std::nullopt;
+  const std::int64_t campaign = last->id;
+  baseline.tests_of = [&history, campaign](const std::string& label, std::vector<TestOutcome>& tests,
+                                           std::string& problem) {
+    tests.clear();
+    return history.tests_of(
+        campaign, label,
+        [&](std::string_view service, std::string_view test, bool passed) {
+          tests.push_back({std::string(service), std::string(test), passed, {}});
+        },
+        problem);
+  };
   return baseline;
 }
 

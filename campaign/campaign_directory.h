@@ -20,7 +20,7 @@ inline constexpr std::string_view kManifest = "campaign.json";
 // included; the reports' pages and summaries come on top.
 inline constexpr std::string_view kCampaignFiles[] = {"index.html",        "testreq_report.css", "requirements.csv",
                                                      "requirements.json", "changes.csv",        "trace.csv",
-                                                     "trace.json",        kManifest};
+                                                     "trace.json",        "history.csv",        kManifest};
 inline constexpr std::string_view kCampaignPages = "index.pages";
 
 // A summary of a campaign, and the name its report goes by there when that

@@ -5,6 +5,7 @@
 #include <set>
 #include <system_error>
 
+#include "campaign/campaign_gate.h"
 #include "campaign/summary_tests.h"
 #include "web/markup.h"
 #include "web/messages.h"
@@ -16,7 +17,11 @@ namespace html {
 CampaignView::CampaignView(const RequirementList* list, const BaselineCampaign* baseline,
                            bool all_requirement_changes)
     : list_(list), baseline_(baseline), all_requirement_changes_(all_requirement_changes), tally_(list) {
-  if (baseline != nullptr) changes_.baseline_directories = baseline->directories;
+  if (baseline != nullptr) {
+    changes_.baseline_directories = baseline->directories;
+    changes_.history_campaign = baseline->history_campaign;
+    changes_.history_file = baseline->history_file;
+  }
   if (list == nullptr) return;
   for (const ListedRequirement& listed : list->requirements) listed_keys_.insert(listed.key);
 }
@@ -102,11 +107,17 @@ bool CampaignView::finish(const std::string& directory) {
       continue;
     }
     std::string error;
-    for (const auto& [summary, tests] : {std::pair{report.summary_file, &after}, std::pair{earlier->second, &before}}) {
-      if (!read_summary_tests(summary, *tests, error)) {
-        say(summary + ": " + error);
-        ok = false;
-      }
+    if (!read_summary_tests(report.summary_file, after, error)) {
+      say(report.summary_file + ": " + error);
+      ok = false;
+    }
+    // A baseline from a history names no summary: its tests come from it.
+    const bool earlier_read = earlier->second.empty() && baseline_->tests_of
+                                  ? baseline_->tests_of(report.label, before, error)
+                                  : read_summary_tests(earlier->second, before, error);
+    if (!earlier_read) {
+      say((earlier->second.empty() ? baseline_->history_file : earlier->second) + ": " + error);
+      ok = false;
     }
     compare_tests(report.label, before, after, sink);
   }
@@ -144,10 +155,40 @@ bool CampaignView::coverage_verified() const {
   return list_ != nullptr && figures.listed > 0 && figures.passed == figures.listed;
 }
 
-std::string CampaignView::coverage_section(const TraceLink& trace_link) const {
-  return list_ == nullptr ? std::string() : html::coverage_section(tally_, trace_link);
+std::string CampaignView::coverage_section(const TraceLink& trace_link, const RecordCell& record) const {
+  return list_ == nullptr ? std::string() : html::coverage_section(tally_, trace_link, record);
 }
 
 std::string CampaignView::changes_section() const { return compared_ ? html::changes_section(changes_) : ""; }
+
+void CampaignView::add_figures(CampaignFigures& figures) const {
+  figures.with_list = list_ != nullptr;
+  if (figures.with_list) {
+    const CoverageTally::Figures tallied = tally_.figures();
+    auto count_of = [&](RequirementStatus status) { return tallied.by_status[static_cast<std::size_t>(status)]; };
+    figures.listed = tallied.listed;
+    figures.verified = tallied.passed;
+    figures.failing = count_of(RequirementStatus::Failing);
+    figures.missing = count_of(RequirementStatus::Missing);
+    figures.unknown = count_of(RequirementStatus::Unknown);
+  }
+  figures.compared = compared_;
+  if (compared_) {
+    auto count_of = [&](ChangeKind kind) { return changes_.kinds[static_cast<std::size_t>(kind)].count; };
+    figures.newly_failing = count_of(ChangeKind::NewlyFailing);
+    figures.fixed = count_of(ChangeKind::Fixed);
+    figures.added = count_of(ChangeKind::Added);
+    figures.removed = count_of(ChangeKind::Removed);
+  }
+}
+
+long CampaignView::newly_failing(std::vector<std::string>& first) const {
+  const ChangesShown::Kind& kind = changes_.kinds[static_cast<std::size_t>(ChangeKind::NewlyFailing)];
+  for (const Change& change : kind.first) {
+    if (first.size() >= kGateNamesShown) break;
+    first.push_back(change.report + ": " + change.service + " / " + change.item);
+  }
+  return kind.count;
+}
 
 }  // namespace html

@@ -19,6 +19,7 @@
 #include "campaign/coverage_section.h"
 #include "campaign/requirement_coverage.h"
 #include "campaign/trace_files.h"
+#include "history/campaign_history.h"
 #include "requirements/requirement_list.h"
 #include "web/output_file.h"
 
@@ -55,8 +56,17 @@ class CampaignView {
   bool coverage_verified() const;
   // The sections for the index: the coverage (with a list), what changed
   // (with a baseline); empty when there is nothing to say.
-  std::string coverage_section(const TraceLink& trace_link) const;
+  std::string coverage_section(const TraceLink& trace_link, const RecordCell& record = {}) const;
   std::string changes_section() const;
+
+  // What the history keeps of the campaign: its readable reports with their
+  // summaries, its requirements, and its figures beyond the index's.
+  const std::vector<TracedReport>& reports() const { return reports_; }
+  const CoverageTally& tally() const { return tally_; }
+  void add_figures(CampaignFigures& figures) const;
+  // The tests newly failing: how many, and the first ones named
+  // "report: service / test".
+  long newly_failing(std::vector<std::string>& first) const;
 
   // One line per gated list that is not empty.
   std::vector<std::string> gate(const std::vector<RequirementStatus>& gated) const {

@@ -2,6 +2,7 @@
 
 #include "web/labels.h"
 #include "web/markup.h"
+#include "web/messages.h"
 #include "web/numbers.h"
 #include "web/valid_text.h"
 
@@ -82,13 +83,24 @@ std::string changes_section(const ChangesShown& changes) {
   std::string out = "<section id=\"changes\"><h2>";
   out += label("changes");
   out += "</h2><p class=\"byline\">";
-  out += label("baseline");
-  out += " <code>";
-  for (std::size_t at = 0; at < changes.baseline_directories.size(); ++at) {
-    if (at > 0) out += "</code>, <code>";
-    append_shown(out, valid_text(changes.baseline_directories[at]), kShownNameBytes);
+  if (!changes.history_file.empty()) {
+    std::string campaign, file;
+    append_shown(campaign, valid_text(changes.history_campaign), kShownNameBytes);
+    append_shown(file, valid_text(changes.history_file), kShownNameBytes);
+    std::string line;
+    //: %1 is the campaign's name, %2 the history's file.
+    append_escaped(line, translate("pages", "Compared with campaign %1 of the history %2"));
+    out += fill(line, {"<code>" + campaign + "</code>", "<code>" + file + "</code>"});
+  } else {
+    out += label("baseline");
+    out += " <code>";
+    for (std::size_t at = 0; at < changes.baseline_directories.size(); ++at) {
+      if (at > 0) out += "</code>, <code>";
+      append_shown(out, valid_text(changes.baseline_directories[at]), kShownNameBytes);
+    }
+    out += "</code>";
   }
-  out += "</code></p><dl class=\"figures\">";
+  out += "</p><dl class=\"figures\">";
   for (std::size_t kind = 0; kind < kChangeKinds; ++kind) {
     const std::string value = "<a href=\"#changes-" + std::string(change_word(static_cast<ChangeKind>(kind))) +
                               "\">" + shown_count(changes.kinds[kind].count) + "</a>";

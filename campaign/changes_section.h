@@ -20,6 +20,8 @@ struct ChangesShown {
   };
   std::array<Kind, kChangeKinds> kinds;
   std::vector<std::string> baseline_directories;
+  // Or the campaign of a history compared with.
+  std::string history_campaign, history_file;
 };
 
 // How many of each kind the index keeps to show.

@@ -124,7 +124,7 @@ void append_covered_by(std::string& out, const CampaignRequirement& requirement,
   }
 }
 
-std::string coverage_section(const CoverageTally& tally, const TraceLink& trace_link) {
+std::string coverage_section(const CoverageTally& tally, const TraceLink& trace_link, const RecordCell& record) {
   const CoverageTally::Figures figures = tally.figures();
   auto count_of = [&](RequirementStatus status) { return figures.by_status[static_cast<std::size_t>(status)]; };
   const long failing = count_of(RequirementStatus::Failing), missing = count_of(RequirementStatus::Missing);
@@ -169,10 +169,16 @@ std::string coverage_section(const CoverageTally& tally, const TraceLink& trace_
       if (folded) out += "</details>";
       return;
     }
+    // The unknown ones are in no list: they have no record of their own.
+    const bool recorded = record && status != RequirementStatus::Unknown;
     if (status == RequirementStatus::Failing) {
-      append_table_head(out, "coverage-list", {"requirement", "title", "failing", "covered-by"});
+      if (recorded) append_table_head(out, "coverage-list", {"requirement", "title", "failing", "covered-by", "record"});
+      else append_table_head(out, "coverage-list", {"requirement", "title", "failing", "covered-by"});
     } else if (status == RequirementStatus::Missing) {
-      append_table_head(out, "coverage-list", {"requirement", "title"});
+      if (recorded) append_table_head(out, "coverage-list", {"requirement", "title", "record"});
+      else append_table_head(out, "coverage-list", {"requirement", "title"});
+    } else if (recorded) {
+      append_table_head(out, "coverage-list", {"requirement", "title", "#covering", "covered-by", "record"});
     } else {
       append_table_head(out, "coverage-list", {"requirement", "title", "#covering", "covered-by"});
     }
@@ -195,6 +201,7 @@ std::string coverage_section(const CoverageTally& tally, const TraceLink& trace_
         append_covered_by(out, *requirement, trace_href);
         out += "</td>";
       }
+      if (recorded) out += "<td class=\"record\">" + record(*requirement) + "</td>";
       out += "</tr>";
     }
     out += "</tbody></table></div>";

@@ -16,7 +16,11 @@ namespace html {
 // Where a requirement's whole row of the traceability is, from the index.
 using TraceLink = std::function<std::string(std::string_view name)>;
 
-std::string coverage_section(const CoverageTally& tally, const TraceLink& trace_link);
+// A listed requirement's record over the last campaigns (a cell's markup),
+// when a history is kept.
+using RecordCell = std::function<std::string(const CampaignRequirement& requirement)>;
+
+std::string coverage_section(const CoverageTally& tally, const TraceLink& trace_link, const RecordCell& record = {});
 
 // The campaign's verdict on its list, in one line.
 std::string coverage_verdict(const CoverageTally::Figures& figures);

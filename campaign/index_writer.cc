@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "campaign/campaign_view.h"
+#include "campaign/history_sections.h"
 #include "campaign/summary_tests.h"
 #include "requirements/requirement_list.h"
 #include "web/labels.h"
@@ -224,7 +225,9 @@ void IndexWriter::add_failed_tests(const std::string& file, const std::string& r
           if (!elements.empty()) elements += ", ";
           elements += element;
         }
-        failed_tests_.push_back({report, test.service, test.test, test.link.empty() ? std::string() : to_pages + escaped_link(test.link), std::move(elements)});
+        failed_tests_.push_back({report, test.service, test.test,
+                                 test.link.empty() ? std::string() : to_pages + escaped_link(test.link),
+                                 std::move(elements), test.service_number, test.test_number});
         return failed_tests_.size() < kFailedShown;
       },
       error);
@@ -421,7 +424,9 @@ std::string IndexWriter::failed_section() const {
     append_none(out, "no-failed-test");
     return out + "</section>";
   }
-  append_table_head(out, "failed", {"report-column", "service", "test", "failed-elements"});
+  const bool since = history_ != nullptr && history_->stored;
+  if (since) append_table_head(out, "failed", {"report-column", "service", "test", "failed-elements", "failing-since"});
+  else append_table_head(out, "failed", {"report-column", "service", "test", "failed-elements"});
   for (const FailedTest& test : failed_tests_) {
     out += "<tr><td>";
     append_shown(out, test.report, kShownNameBytes);
@@ -437,6 +442,10 @@ std::string IndexWriter::failed_section() const {
     if (!test.href.empty()) out += "</a>";
     out += "</td><td>";
     append_shown(out, test.elements, kShownNameBytes);
+    if (since) {
+      out += "</td><td>";
+      append_escaped(out, failing_since_text(*history_, {test.report, test.service_number, test.test_number}));
+    }
     out += "</td></tr>";
   }
   out += "</tbody></table></div>";
@@ -476,15 +485,22 @@ bool IndexWriter::write() {
     if (!paged) return anchor;
     return "index.pages/traceability-" + std::to_string(page_of[found->second] + 1) + ".html" + anchor;
   };
+  RecordCell record;
+  if (history_ != nullptr && history_->stored) {
+    record = [&](const CampaignRequirement& requirement) { return requirement_record_cell(*history_, requirement.key); };
+  }
   auto sections = [&] {
     std::string coverage, changes;
     if (view_ != nullptr) {
-      coverage = view_->coverage_section(trace_link);
+      coverage = view_->coverage_section(trace_link, record);
       changes = view_->changes_section();
     }
-    // With a list, the requirements not verified come first; without one,
-    // the failed tests.
-    return coverage.empty() ? failed_section() + changes : coverage + changes + failed_section();
+    // The trends first, under the verdict; with a list, the requirements
+    // not verified come next; without one, the failed tests. The flaky ones
+    // follow the failed ones.
+    const std::string trends = history_ != nullptr ? trends_of(*history_) : std::string();
+    const std::string failed = failed_section() + (history_ != nullptr && history_->stored ? flaky_section(*history_) : "");
+    return trends + (coverage.empty() ? failed + changes : coverage + changes + failed);
   };
   // The sections above the reports share the index's room with the
   // traceability; their links are as long on pages as they will be.
@@ -522,12 +538,14 @@ bool IndexWriter::write() {
   figure("rate", "pass-rate", bar);
   // The same links at the top and at the foot of the index.
   std::string nav = "<nav>";
+  if (history_ != nullptr) nav += "<a href=\"#trends\">" + translate("pages", "Trends") + "</a>";
   if (view_ != nullptr && view_->with_list()) {
     nav += "<a href=\"#coverage\">" + std::string(label("requirement-coverage")) + "</a>";
   }
   if (view_ != nullptr && view_->compared()) nav += "<a href=\"#changes\">" + std::string(label("changes")) + "</a>";
   nav += "<a href=\"#failed\">";
   nav += label("failed-tests");
+  if (history_ != nullptr && history_->stored) nav += "</a><a href=\"#flaky\">" + std::string(label("flaky-tests"));
   nav += "</a><a href=\"#reports\">";
   nav += label("reports");
   nav += "</a><a href=\"#traceability\">";
@@ -614,6 +632,23 @@ bool IndexWriter::write() {
   for (const SeriesPage& page : report_pages) kept.push_back(page.file.substr(page.file.rfind('/') + 1));
   remove_stale_pages(fs::path(directory_) / "index.pages", kept);
   return index.commit() && ok;
+}
+
+void IndexWriter::add_figures(CampaignFigures& figures) const {
+  figures.reports = reports_;
+  figures.unreadable = unreadable_;
+  figures.tests = tests_;
+  figures.passed = passed_;
+  figures.failed = failed_;
+  if (view_ != nullptr) view_->add_figures(figures);
+}
+
+std::set<ShownTest> IndexWriter::shown_failed() const {
+  std::set<ShownTest> shown;
+  for (const FailedTest& test : failed_tests_) {
+    if (test.service_number != 0) shown.emplace(test.report, test.service_number, test.test_number);
+  }
+  return shown;
 }
 
 }  // namespace html

@@ -13,11 +13,13 @@
 // reports table.
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "campaign/history_record.h"
 #include "campaign/summary_reader.h"
 #include "web/spool.h"
 
@@ -42,6 +44,14 @@ class IndexWriter {
   bool write();
   bool any_failed() const { return failed_reports_ > 0; }
 
+  // What the history keeps of the campaign: its counts, and the failed
+  // tests the index shows (to say since when they fail).
+  void add_figures(CampaignFigures& figures) const;
+  std::set<ShownTest> shown_failed() const;
+  // The history's facts: the trends, failing since, the flaky tests and
+  // the requirements' records. Must outlive write().
+  void set_history(const HistoryFacts* facts) { history_ = facts; }
+
  private:
   struct Entry {
     std::string name;
@@ -50,6 +60,7 @@ class IndexWriter {
   // A failed test the index shows, linked.
   struct FailedTest {
     std::string report, service, test, href, elements;
+    std::uint32_t service_number = 0, test_number = 0;  // 0 from a summary of version 1
   };
   // A page below the index, and what it holds ("first – last").
   struct SeriesPage {
@@ -94,6 +105,7 @@ class IndexWriter {
   std::vector<Entry> entries_;
   GroupedSpool trace_;
   CampaignView* view_ = nullptr;
+  const HistoryFacts* history_ = nullptr;
 };
 
 }  // namespace html

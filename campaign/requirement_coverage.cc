@@ -180,25 +180,6 @@ std::string requirements_json(const CoverageTally& tally) {
   return json;
 }
 
-std::optional<std::vector<RequirementStatus>> parse_fail_on(std::string_view words, std::string& error) {
-  std::vector<RequirementStatus> gated;
-  while (true) {
-    const std::size_t comma = words.find(',');
-    const std::string_view word = words.substr(0, comma);
-    const std::optional<RequirementStatus> status = status_of_word(word);
-    if (!status || *status == RequirementStatus::Passed) {
-      //: %1 is the word given; the others are the words --fail-on takes, not to be translated.
-      error = fill(translate("messages", "--fail-on: '%1' is not one of missing, failing, unknown"),
-                   {word});
-      return std::nullopt;
-    }
-    if (std::find(gated.begin(), gated.end(), *status) == gated.end()) gated.push_back(*status);
-    if (comma == std::string_view::npos) break;
-    words.remove_prefix(comma + 1);
-  }
-  return gated;
-}
-
 std::vector<std::string> gate_failures(const CoverageTally& tally, const std::vector<RequirementStatus>& gated) {
   std::vector<std::string> lines;
   const std::vector<const CampaignRequirement*> rows = tally.rows();

@@ -98,10 +98,6 @@ void write_requirements_json(const CoverageTally& tally, const TextSink& sink);
 std::string requirements_csv(const CoverageTally& tally);
 std::string requirements_json(const CoverageTally& tally);
 
-// --fail-on: a comma-separated subset of missing, failing and unknown
-// (passed is no failure). Nothing and a message on a bad word.
-std::optional<std::vector<RequirementStatus>> parse_fail_on(std::string_view words, std::string& error);
-
 // One line per gated list that is not empty ("3 requirements missing:
 // REQ_A, REQ_B, REQ_C"), naming the first few; none when the gate passes.
 std::vector<std::string> gate_failures(const CoverageTally& tally, const std::vector<RequirementStatus>& gated);

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "campaign/campaign_gate.h"
+
 namespace html {
 namespace {
 
@@ -102,7 +104,7 @@ TEST(RequirementCoverageTest, GateNamesEachNonEmptyListWithItsFirstNames) {
   for (const Case& c : cases) {
     const auto gated = parse_fail_on(c.fail_on, error);
     ASSERT_TRUE(gated) << error;
-    EXPECT_EQ(gate_failures(tally, *gated), c.lines) << c.fail_on;
+    EXPECT_EQ(gate_failures(tally, gated->lists), c.lines) << c.fail_on;
   }
   // Many names: the first five and an ellipsis.
   RequirementList long_list;
@@ -113,10 +115,6 @@ TEST(RequirementCoverageTest, GateNamesEachNonEmptyListWithItsFirstNames) {
   CoverageTally untested(&long_list);
   EXPECT_EQ(gate_failures(untested, {RequirementStatus::Missing}),
             std::vector<std::string>{"7 requirements missing: R1, R2, R3, R4, R5, ..."});
-  for (const char* bad : {"passed", "bogus", "", "missing,"}) {
-    EXPECT_FALSE(parse_fail_on(bad, error)) << bad;
-    EXPECT_NE(error.find("is not one of missing, failing, unknown"), std::string::npos) << error;
-  }
 }
 
 }  // namespace

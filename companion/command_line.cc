@@ -1,12 +1,15 @@
 #include "companion/command_line.h"
 
 #include <QtGlobal>
+#include <algorithm>
+#include <charconv>
 #include <set>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include "web/messages.h"
+#include "web/valid_text.h"
 
 namespace html {
 
@@ -49,6 +52,12 @@ void print_help() {
                              "  --all-requirement-changes  with a list, show the changes of requirements "
                              "it does not hold too"),
            QT_TRANSLATE_NOOP("help",
+                             "  --history FILE  append this campaign to the history FILE (SQLite, created when "
+                             "absent); trends, failing since, flaky tests"),
+           QT_TRANSLATE_NOOP("help",
+                             "  --campaign NAME  the campaign's name in the history (default: its UTC time)"),
+           QT_TRANSLATE_NOOP("help", "  --trend-campaigns N  how many campaigns the trends draw (default 30)"),
+           QT_TRANSLATE_NOOP("help",
                              "  --            the arguments that follow are reports, even when "
                              "they begin with '-'"),
            QT_TRANSLATE_NOOP("help", "  --help        print this help and exit"),
@@ -63,12 +72,16 @@ namespace {
 // The field an option that takes a value fills ("--name VALUE" or
 // "--name=VALUE"), and the length of its name; null for another argument.
 // --baseline may come more than once; the others once.
-std::string* valued_option(std::string_view arg, Options& options, std::size_t& name_length, bool& repeatable) {
+std::string* valued_option(std::string_view arg, Options& options, std::string& trend_campaigns,
+                           std::size_t& name_length, bool& repeatable) {
   const std::pair<std::string_view, std::string*> table[] = {
       {"--requirements", &options.requirements_file},
       {"--requirement-column", &options.requirement_column},
       {"--fail-on", &options.fail_on},
       {"--junit", &options.junit_file},
+      {"--history", &options.history_file},
+      {"--campaign", &options.campaign_name},
+      {"--trend-campaigns", &trend_campaigns},
   };
   auto matches = [&](std::string_view name) {
     return arg == name || (arg.starts_with(name) && arg.size() > name.size() && arg[name.size()] == '=');
@@ -88,10 +101,23 @@ std::string* valued_option(std::string_view arg, Options& options, std::size_t& 
   return nullptr;
 }
 
+bool is_campaign_name(std::string_view name) {
+  if (name.empty() || name.size() > 200 || !is_valid_text(name)) return false;
+  return std::none_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+}
+
+std::optional<std::int64_t> whole_number(std::string_view text) {
+  std::int64_t value = 0;
+  const auto [end, problem] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (problem != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
 }  // namespace
 
 std::optional<Options> parse_command_line(int argc, char** argv) {
   Options options;
+  std::string trend_campaigns;
   bool only_files = false;
   bool output_given = false;
   std::set<std::string_view> given;
@@ -129,7 +155,7 @@ std::optional<Options> parse_command_line(int argc, char** argv) {
     } else if (arg == "--all-requirement-changes") {
       options.all_requirement_changes = true;
     } else if (std::size_t name_length = 0;
-               std::string* field = valued_option(arg, options, name_length, repeatable)) {
+               std::string* field = valued_option(arg, options, trend_campaigns, name_length, repeatable)) {
       const std::string_view name = arg.substr(0, name_length);
       if (!repeatable && !once(name, given.contains(name))) return std::nullopt;
       given.insert(name);
@@ -155,6 +181,26 @@ std::optional<Options> parse_command_line(int argc, char** argv) {
   }
   if (!options.requirement_column.empty() && options.requirements_file.empty()) {
     return refuse(translate("messages", "--requirement-column needs --requirements FILE"));
+  }
+  if (!options.history_file.empty() && options.output_dir.empty()) {
+    return refuse(translate("messages", "--history needs -o DIR (the index)"));
+  }
+  if ((!options.campaign_name.empty() || !trend_campaigns.empty()) && options.history_file.empty()) {
+    return refuse(translate("messages", "--campaign and --trend-campaigns need --history FILE"));
+  }
+  if (given.contains("--campaign") && !is_campaign_name(options.campaign_name)) {
+    //: %1 is the name given.
+    return refuse(fill(translate("messages",
+                                 "--campaign: '%1' is no name (1 to 200 bytes of UTF-8 text, no control character)"),
+                       {cut_text(valid_text(options.campaign_name), 200)}));
+  }
+  if (!trend_campaigns.empty()) {
+    const std::optional<std::int64_t> count = whole_number(trend_campaigns);
+    if (!count || *count < 1 || *count > static_cast<std::int64_t>(kMostTrendCampaigns)) {
+      return refuse(fill(translate("messages", "--trend-campaigns: '%1' is not a number from 1 to %2"),
+                         {cut_text(valid_text(trend_campaigns), 40), std::to_string(kMostTrendCampaigns)}));
+    }
+    options.trend_campaigns = *count;
   }
   if (options.merge) {
     if (options.output_dir.empty()) return refuse(translate("messages", "--merge needs -o DIR"));

@@ -2,10 +2,13 @@
 // The companion's command line: pages into a directory, a JUnit file, or
 // both, for the reports given; or an index merged from page directories.
 
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "history/trend_charts.h"
 
 namespace html {
 
@@ -21,6 +24,11 @@ struct Options {
   // The campaign directories of an earlier campaign (several when it was
   // rendered in parts and not merged).
   std::vector<std::string> baseline_dirs;
+  // The campaign history this run appends to, its campaign's name there
+  // (empty: its UTC time), and how many campaigns the trends draw.
+  std::string history_file;
+  std::string campaign_name;
+  std::int64_t trend_campaigns = 30;
 };
 
 void usage_line(std::FILE* stream);

@@ -16,6 +16,7 @@
 #include "campaign/campaign_view.h"
 #include "campaign/index_writer.h"
 #include "campaign/summary_reader.h"
+#include "companion/campaign_run.h"
 #include "companion/output_plan.h"
 #include "pages/junit_writer.h"
 #include "pages/report_fanout.h"
@@ -68,81 +69,6 @@ bool copy_style_sheet(const fs::path& sheets, const std::string& directory) {
   std::error_code error;
   fs::create_directories(directory, error);
   return copy_into_place(sheets / kStyleSheet, fs::path(directory) / kStyleSheet);
-}
-
-// What the index needs beyond the reports, read before anything is written:
-// a list or a baseline that cannot be used ends the run with status 2 and
-// leaves every older file in place.
-struct CampaignInputs {
-  std::optional<RequirementList> list;
-  std::optional<BaselineCampaign> baseline;
-  std::vector<RequirementStatus> gated;
-  std::vector<std::string> files;  // every file read: the list, the baseline's summaries
-};
-
-std::optional<CampaignInputs> campaign_inputs(const Options& options) {
-  CampaignInputs inputs;
-  std::string error;
-  auto refuse = [&](const std::string& message) {
-    say(message);
-    return std::nullopt;
-  };
-  if (!options.fail_on.empty()) {
-    std::optional<std::vector<RequirementStatus>> gated = parse_fail_on(options.fail_on, error);
-    if (!gated) return refuse(error);
-    inputs.gated = std::move(*gated);
-    // A gate on lists that only a requirement list makes would always pass.
-    for (RequirementStatus status : inputs.gated) {
-      if ((status == RequirementStatus::Missing || status == RequirementStatus::Unknown) &&
-          options.requirements_file.empty()) {
-        //: %1 is the gate's word (missing or unknown), not to be translated.
-        return refuse(fill(translate("messages", "--fail-on %1 needs --requirements FILE"), {status_word(status)}));
-      }
-    }
-  }
-  if (!options.requirements_file.empty()) {
-    inputs.list = read_requirement_list(options.requirements_file, options.requirement_column, error);
-    if (!inputs.list) return refuse(error);
-    for (const std::string& warning : inputs.list->warnings) {
-      //: %1 is what a requirement list says of itself.
-      say(fill(translate("messages", "warning: %1"), {warning}));
-    }
-    inputs.files.push_back(options.requirements_file);
-  }
-  if (!options.baseline_dirs.empty()) {
-    for (const std::string& directory : options.baseline_dirs) {
-      std::error_code same;
-      if (fs::equivalent(directory, options.output_dir, same)) {
-        return refuse(directory + ": " +
-                      translate("messages",
-                                "the baseline cannot be the output directory, whose summaries this run replaces"));
-      }
-    }
-    inputs.baseline = load_baseline(options.baseline_dirs, error);
-    if (!inputs.baseline) return refuse(error);
-    for (const auto& [label, file] : inputs.baseline->summaries) inputs.files.push_back(file);
-  }
-  return inputs;
-}
-
-// The index's last steps: the coverage and changes files and sections, the
-// index itself, the manifest, then the gate. Status 1 (a report or a file
-// failed) comes before status 3 (a gated list is not empty).
-int finish_index(IndexWriter& index, CampaignView& view, const Options& options, const CampaignInputs& inputs,
-                 const std::vector<CampaignSummary>& summaries, bool all_ok) {
-  if (!view.finish(options.output_dir)) all_ok = false;
-  if (!index.write()) all_ok = false;
-  if (!write_manifest(options.output_dir, summaries)) all_ok = false;
-  const std::vector<std::string> failures = view.gate(inputs.gated);
-  for (const std::string& line : failures) say(line);
-  if (!all_ok) return 1;
-  return failures.empty() ? 0 : 3;
-}
-
-// The campaign's own files, planned.
-void plan_campaign_files(const Options& options, OutputPlan& plan) {
-  for (std::string_view name : kCampaignFiles) plan.files.push_back(fs::path(options.output_dir) / name);
-  plan.folders.push_back(fs::path(options.output_dir) / kCampaignPages);
 }
 
 // A summary that a --merge reads: where it is, where the index finds the
@@ -227,6 +153,7 @@ int merge_run(const Options& options, const fs::path& sheets) {
     if (summary.copied) plan.files.push_back(out / summary.in_campaign);
   }
   if (!check_outputs(plan, read_files)) return 2;
+  if (!open_history(options, *inputs)) return 2;
 
   bool all_ok = copy_style_sheet(sheets, options.output_dir);
   IndexWriter index(options.output_dir);
@@ -289,6 +216,7 @@ int render_run(const Options& options) {
   std::vector<std::string> read_files = inputs->files;
   read_files.insert(read_files.end(), options.reports.begin(), options.reports.end());
   if (!check_outputs(plan, read_files)) return 2;
+  if (pages && !open_history(options, *inputs)) return 2;
   set_input_files(read_files);
 
   bool all_ok = true;

@@ -172,6 +172,9 @@ std::unique_ptr<CampaignHistory> CampaignHistory::open(const std::string& file, 
                  {file, translate("messages", "opening it"), valid_text(db ? sqlite3_errmsg(db.get()) : "")});
     return nullptr;
   }
+  // SQLite opens a file it may not write (a read-only file system) for
+  // reading only, without a word: asked, it says so.
+  if (sqlite3_db_readonly(db.get(), "main") == 1) read_only = true;
   harden(db.get());
   std::unique_ptr<CampaignHistory> history(new CampaignHistory(file, std::move(db), read_only));
   sqlite3* handle = history->db_.get();
@@ -311,7 +314,7 @@ bool CampaignHistory::requirements_of(std::int64_t id, const RequirementSink& si
   int result;
   while ((result = rows.step()) == SQLITE_ROW) {
     const std::int64_t status = rows.integer(2);
-    if (status < 0 || status > static_cast<std::int64_t>(RecordedStatus::Unknown)) continue;
+    if (status < 0 || status > static_cast<std::int64_t>(RecordedStatus::Missing)) continue;
     sink(valid_text(rows.text(0)), valid_text(rows.text(1)), static_cast<RecordedStatus>(status));
   }
   if (result != SQLITE_DONE) error = failure(translate("messages", "reading it"));

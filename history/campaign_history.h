@@ -43,8 +43,10 @@ struct StoredCampaign {
   CampaignFigures figures;
 };
 
-// The statuses of a requirement a history keeps.
-enum class RecordedStatus : std::int64_t { Passed = 0, Failing = 1, Missing = 2, Unknown = 3 };
+// The statuses of a requirement a history keeps: verified or failing when
+// tests name it, missing when a list holds it and none does. Whether one is
+// unknown depends on the list of the campaign that reads it.
+enum class RecordedStatus : std::int64_t { Passed = 0, Failing = 1, Missing = 2 };
 
 // One campaign's status of a test or requirement in a strip of the last
 // campaigns: absent when it was not in that campaign.

@@ -9,18 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "history/campaign_history.h"
+
 namespace html {
 
-// One campaign of the history, as the trends show it (oldest first).
-struct TrendCampaign {
-  std::string name;  // the campaign's name (a CI pipeline id, or its UTC time); any text, hostile maybe
-  std::string time;  // ISO 8601 UTC, "2026-12-13T17:50:00Z"
-  std::int64_t tests = 0, passed = 0, failed = 0;
-  bool with_list = false;  // set against a requirement list
-  std::int64_t listed = 0, verified = 0, failing = 0, missing = 0;
-  bool compared = false;  // compared with the campaign before it
-  std::int64_t newly_failing = 0, fixed = 0;
-};
+// One campaign of the history, as the trends show it (oldest first): its
+// name (any text, hostile maybe), time and figures as the history keeps
+// them.
+using TrendCampaign = CampaignFigures;
 
 // So many campaigns are drawn at most, the latest ones: a history of any
 // length gives charts a browser draws at once and a page of bounded size.

@@ -40,7 +40,7 @@ EOF_CONTENTS
 if grep -q ' /usr/lib/zorvex/share' "$work/contents"; then fail "manual pages left in the tree"; fi
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libc6 libqt6core6 libstdc++6 libxml2; do
+for library in libc6 libqt6core6 libstdc++6 libxml2 libsqlite3-0; do
   [[ ", $depends" == *", $library (>= "[0-9]* ]] || fail "no versioned dependency on $library: $depends"
 done
 

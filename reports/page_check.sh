@@ -267,8 +267,10 @@ grep -q 'rendering 6/6' "$work/tty.out" || fail "no progress on a terminal: $(ca
 # a wrong command line gives the usage and status 2.
 "$html" --help >"$work/help" || fail "--help status $?"
 grep -q '^Usage: trepgen-html -o DIR' "$work/help" || fail "--help has no usage line"
-[[ $(grep -c "^  -" "$work/help") -eq 11 ]] || fail "--help does not list the eleven options"
-grep -q -- "--all-requirement-changes" "$work/help" || fail "--help does not list --all-requirement-changes"
+[[ $(grep -c "^  -" "$work/help") -eq 14 ]] || fail "--help does not list the fourteen options"
+for option in --all-requirement-changes --history --campaign --trend-campaigns; do
+  grep -q -- "^  $option " "$work/help" || fail "--help does not list $option"
+done
 for option in --requirements --requirement-column --fail-on --baseline; do
   grep -q "^  $option " "$work/help" || fail "--help does not explain $option"
 done

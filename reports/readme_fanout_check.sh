@@ -56,7 +56,9 @@ cp -r "$work/earlier/pages" "$work/now/last-campaign/pages"
   fail "the gate printed $(tail -n 1 "$work/now/run.log"), expected 3 (a listed requirement is missing)"
 grep -q 'requirement missing: SRS_NEVER_TESTED' "$work/now/run.log" || fail "the gate does not name the missing requirement"
 pages=$work/now/pages
-[[ -s $pages/index.html && -s $pages/requirements.csv && -s $pages/changes.csv ]] || fail "missing files: $(ls "$pages")"
+[[ -s $pages/index.html && -s $pages/requirements.csv && -s $pages/changes.csv && -s $pages/history.csv ]] ||
+  fail "missing files: $(ls "$pages")"
+[[ $(sqlite3 "$work/now/history.db" 'SELECT count(*) FROM campaign') -eq 1 ]] || fail "the campaign is not in the history"
 grep -q '^missing,\|,missing,' "$pages/requirements.csv" || fail "requirements.csv names no missing requirement"
 # The second part ran other tests: its changes are seen, the first part's are none.
 grep -Eq '^(added|removed|newly-failing|fixed),campaign,' "$pages/changes.csv" || fail "no change seen in part2"

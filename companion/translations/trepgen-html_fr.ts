@@ -52,6 +52,18 @@
         <source>  --all-requirement-changes  with a list, show the changes of requirements it does not hold too</source>
         <translation>  --all-requirement-changes  avec une liste, montre aussi les changements des exigences qu&apos;elle ne contient pas</translation>
     </message>
+    <message>
+        <source>  --history FILE  append this campaign to the history FILE (SQLite, created when absent); trends, failing since, flaky tests</source>
+        <translation>  --history FICHIER  ajoute cette campagne à l&apos;historique FICHIER (SQLite, créé s&apos;il manque) ; tendances, en échec depuis, tests instables</translation>
+    </message>
+    <message>
+        <source>  --campaign NAME  the campaign&apos;s name in the history (default: its UTC time)</source>
+        <translation>  --campaign NOM  le nom de la campagne dans l&apos;historique (par défaut : son heure UTC)</translation>
+    </message>
+    <message>
+        <source>  --trend-campaigns N  how many campaigns the trends draw (default 30)</source>
+        <translation>  --trend-campaigns N  combien de campagnes les tendances montrent (30 par défaut)</translation>
+    </message>
 </context>
 <context>
     <name>junit</name>
@@ -447,6 +459,26 @@
         <extracomment>After a report&apos;s name: its tests that cover a requirement, and of them the failed ones.</extracomment>
         <translation> : %1 couvrants, %2 en échec</translation>
     </message>
+    <message>
+        <source>Flaky tests</source>
+        <translation>Tests instables</translation>
+    </message>
+    <message>
+        <source>Failing since</source>
+        <translation>En échec depuis</translation>
+    </message>
+    <message>
+        <source>Changes</source>
+        <translation>Changements</translation>
+    </message>
+    <message>
+        <source>Last campaigns</source>
+        <translation>Dernières campagnes</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>Historique</translation>
+    </message>
 </context>
 <context>
     <name>language</name>
@@ -533,11 +565,6 @@
     <message>
         <source>%1 requirements passed: %2</source>
         <translation>%1 exigences validées : %2</translation>
-    </message>
-    <message>
-        <source>--fail-on: &apos;%1&apos; is not one of missing, failing, unknown</source>
-        <extracomment>%1 is the word given; the others are the words --fail-on takes, not to be translated.</extracomment>
-        <translation>--fail-on : &apos;%1&apos; n&apos;est pas l&apos;un de missing, failing, unknown</translation>
     </message>
     <message>
         <source>not a summary of trepgen-html</source>
@@ -862,6 +889,54 @@ Where a requirement is in a CSV list.</extracomment>
         <extracomment>%1 is the history&apos;s file.</extracomment>
         <translation>l&apos;historique %1 ne peut pas être écrit ; cette campagne n&apos;y est pas enregistrée</translation>
     </message>
+    <message>
+        <source>--fail-on: &apos;%1&apos; is not one of missing, failing, unknown, newly-failing, flaky</source>
+        <extracomment>%1 is the word given; the others are the words --fail-on takes, not to be translated.</extracomment>
+        <translation>--fail-on : « %1 » n&apos;est pas l&apos;un de missing, failing, unknown, newly-failing, flaky</translation>
+    </message>
+    <message>
+        <source>%1 test newly failing: %2</source>
+        <extracomment>%1 is how many tests, %2 the first of them (&quot;report: service / test&quot;).</extracomment>
+        <translation>%1 test nouvellement en échec : %2</translation>
+    </message>
+    <message>
+        <source>%1 tests newly failing: %2</source>
+        <translation>%1 tests nouvellement en échec : %2</translation>
+    </message>
+    <message>
+        <source>%1 test newly flaky: %2</source>
+        <extracomment>%1 is how many tests, %2 the first of them (&quot;report: service / test&quot;).</extracomment>
+        <translation>%1 test nouvellement instable : %2</translation>
+    </message>
+    <message>
+        <source>%1 tests newly flaky: %2</source>
+        <translation>%1 tests nouvellement instables : %2</translation>
+    </message>
+    <message>
+        <source>--fail-on newly-failing needs --baseline DIR or --history FILE</source>
+        <translation>--fail-on newly-failing demande --baseline RÉP ou --history FICHIER</translation>
+    </message>
+    <message>
+        <source>--fail-on flaky needs --history FILE</source>
+        <translation>--fail-on flaky demande --history FICHIER</translation>
+    </message>
+    <message>
+        <source>--history needs -o DIR (the index)</source>
+        <translation>--history demande -o RÉP (l&apos;index)</translation>
+    </message>
+    <message>
+        <source>--campaign and --trend-campaigns need --history FILE</source>
+        <translation>--campaign et --trend-campaigns demandent --history FICHIER</translation>
+    </message>
+    <message>
+        <source>--campaign: &apos;%1&apos; is no name (1 to 200 bytes of UTF-8 text, no control character)</source>
+        <extracomment>%1 is the name given.</extracomment>
+        <translation>--campaign : « %1 » n&apos;est pas un nom (1 à 200 octets de texte UTF-8, sans caractère de contrôle)</translation>
+    </message>
+    <message>
+        <source>--trend-campaigns: &apos;%1&apos; is not a number from 1 to %2</source>
+        <translation>--trend-campaigns : « %1 » n&apos;est pas un nombre de 1 à %2</translation>
+    </message>
 </context>
 <context>
     <name>numbers</name>
@@ -951,6 +1026,88 @@ Where a requirement is in a CSV list.</extracomment>
         <translation>Rapports illisibles : %1.</translation>
     </message>
     <message>
+        <source>Compared with campaign %1 of the history %2</source>
+        <extracomment>%1 is the campaign&apos;s name, %2 the history&apos;s file.</extracomment>
+        <translation>Comparée à la campagne %1 de l&apos;historique %2</translation>
+    </message>
+    <message>
+        <source>not in this campaign</source>
+        <translation>absent de cette campagne</translation>
+    </message>
+    <message>
+        <source>verified</source>
+        <translation>vérifiée</translation>
+    </message>
+    <message>
+        <source>passed</source>
+        <translation>réussi</translation>
+    </message>
+    <message>
+        <source>failing</source>
+        <translation>en échec</translation>
+    </message>
+    <message>
+        <source>failed</source>
+        <translation>en échec</translation>
+    </message>
+    <message>
+        <source>missing</source>
+        <translation>manquante</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <extracomment>A cell of a strip of statuses: %1 is the campaign, %2 what the test or requirement was in it.</extracomment>
+        <translation>%1 : %2</translation>
+    </message>
+    <message>
+        <source>This campaign could not be stored in the history %1.</source>
+        <extracomment>%1 is the history&apos;s file.</extracomment>
+        <translation>Cette campagne n&apos;a pas pu être enregistrée dans l&apos;historique %1.</translation>
+    </message>
+    <message>
+        <source>Tests whose status changed at least %1 times over the last %2 campaigns; those new to the list are marked.</source>
+        <extracomment>%1 is how many changes of status make a test flaky, %2 over how many campaigns.</extracomment>
+        <translation>Tests dont le statut a changé au moins %1 fois sur les %2 dernières campagnes ; les nouveaux venus sont signalés.</translation>
+    </message>
+    <message>
+        <source>No flaky test.</source>
+        <translation>Aucun test instable.</translation>
+    </message>
+    <message>
+        <source>new</source>
+        <translation>nouveau</translation>
+    </message>
+    <message>
+        <source>The tests with the most changes only.</source>
+        <translation>Seulement les tests qui ont le plus changé.</translation>
+    </message>
+    <message>
+        <source>this campaign</source>
+        <translation>cette campagne</translation>
+    </message>
+    <message>
+        <source>%1 (%2 campaigns)</source>
+        <extracomment>%1 is the campaign in which the test began to fail, %2 how many campaigns since (two or more), this one included.</extracomment>
+        <translation>%1 (%2 campagnes)</translation>
+    </message>
+    <message>
+        <source>never verified</source>
+        <translation>jamais vérifiée</translation>
+    </message>
+    <message>
+        <source>verified now</source>
+        <translation>vérifiée maintenant</translation>
+    </message>
+    <message>
+        <source>last verified in %1</source>
+        <extracomment>%1 is the last campaign in which the requirement was verified.</extracomment>
+        <translation>vérifiée pour la dernière fois dans %1</translation>
+    </message>
+    <message>
+        <source>Trends</source>
+        <translation>Tendances</translation>
+    </message>
+    <message>
         <source>Pass rate of the campaign %1: %2.</source>
         <extracomment>The description of the pass-rate chart of one campaign: %1 is its name, %2 its pass rate (&quot;67.8%&quot;).</extracomment>
         <translation>Taux de réussite de la campagne %1&#xa0;: %2.</translation>
@@ -985,28 +1142,14 @@ Where a requirement is in a CSV list.</extracomment>
         <translation>Exigences de la liste, par campagne confrontée à une liste (%1 sur %2) ; la dernière, %3&#xa0;: %4 vérifiées, %5 en échec, %6 manquantes.</translation>
     </message>
     <message>
-        <source>Listed requirements per campaign, as a share of the list</source>
-        <extracomment>The caption of the requirements chart; its legend follows.</extracomment>
-        <translation>Exigences de la liste par campagne, en part de la liste</translation>
-    </message>
-    <message>
         <source>Changes since the campaign before, for the campaigns compared (%1 of %2): %3 newly failing and %4 fixed in all.</source>
         <extracomment>The description of the changes chart: %1 of %2 campaigns were compared with the one before; %3 and %4 are their newly failing and fixed tests added up.</extracomment>
         <translation>Changements depuis la campagne précédente, pour les campagnes comparées (%1 sur %2)&#xa0;: %3 nouveaux échecs et %4 corrigés en tout.</translation>
     </message>
     <message>
-        <source>Changes since the campaign before</source>
-        <extracomment>The caption of the changes chart; its legend follows.</extracomment>
-        <translation>Changements depuis la campagne précédente</translation>
-    </message>
-    <message>
         <source>%1: %2 newly failing, %3 fixed</source>
         <extracomment>A pair of bars of the changes chart: %1 is the campaign&apos;s name, %2 and %3 how many of its tests newly fail and are fixed since the campaign before.</extracomment>
         <translation>%1&#xa0;: %2 nouveaux échecs, %3 corrigés</translation>
-    </message>
-    <message>
-        <source>Trends</source>
-        <translation>Tendances</translation>
     </message>
     <message>
         <source>Only the last %1 campaigns are drawn.</source>
@@ -1027,6 +1170,16 @@ Where a requirement is in a CSV list.</extracomment>
         <source>no test</source>
         <extracomment>The legend of the pass-rate chart&apos;s mark for a campaign that ran no test.</extracomment>
         <translation>aucun test</translation>
+    </message>
+    <message>
+        <source>Listed requirements per campaign, as a share of the list</source>
+        <extracomment>The caption of the requirements chart; its legend follows.</extracomment>
+        <translation>Exigences de la liste par campagne, en part de la liste</translation>
+    </message>
+    <message>
+        <source>Changes since the campaign before</source>
+        <extracomment>The caption of the changes chart; its legend follows.</extracomment>
+        <translation>Changements depuis la campagne précédente</translation>
     </message>
 </context>
 </TS>
