@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <exception>
 #include <filesystem>
-#include <map>
 #include <string_view>
 #include <thread>
 #include <unordered_map>
@@ -150,57 +149,60 @@ class TraceWriter {
   bool first_row_ = true;
 };
 
-// The rows of every report into `file`. Summaries that cannot be read are
-// said when `speak` (one of the two files says it), and make it false.
-bool write_rows(TraceWriter& writer, OutputFile& file, const std::vector<TracedReport>& reports, bool speak) {
-  bool ok = true;
-  for (const TracedReport& report : reports) {
-    // The requirements that cover every test of the run, of a service.
-    SummaryHead head;
-    std::string error;
-    if (!read_summary(report.summary_file, head, [](const SummaryRequirement&) {}, error)) {
-      if (speak) say(report.summary_file + ": " + error);
-      ok = false;
-      continue;
-    }
-    writer.begin_report(report.label);
-    std::map<std::uint32_t, const std::vector<std::string>*> of_service;
-    for (const auto& [number, names] : head.service_requirements) of_service.emplace(number, &names);
-    std::vector<const std::string*> names;
-    const bool read = for_each_summary_test(
-        report.summary_file,
-        [&](const SummaryTest& test) {
-          // Each requirement once per test, however many holders name it.
-          names.clear();
-          auto add = [&](const std::vector<std::string>& more) {
-            for (const std::string& name : more) {
-              if (std::none_of(names.begin(), names.end(), [&](const std::string* known) { return *known == name; })) {
-                names.push_back(&name);
-              }
-            }
-          };
-          add(test.requirements);
-          if (auto service = of_service.find(test.service_number); service != of_service.end()) {
-            add(*service->second);
-          }
-          add(head.run_requirements);
-          if (names.empty()) return;
-          writer.begin_test(report, test);
-          for (const std::string* name : names) writer.row(*name);
-          if (const std::string_view piece = writer.ready(false); !piece.empty()) {
-            file.write(piece);
-            writer.taken();
-          }
-        },
-        error);
-    if (!read) {
-      if (speak) say(report.summary_file + ": " + error);
-      ok = false;
-    }
+// The requirements named on each service, by its number: the first entry
+// of a number counts, as a summary lists them in order.
+class ServiceRequirements {
+ public:
+  explicit ServiceRequirements(const SummaryHead& head) {
+    entries_.reserve(head.service_requirements.size());
+    for (const auto& [number, names] : head.service_requirements) entries_.emplace_back(number, &names);
+    std::stable_sort(entries_.begin(), entries_.end(),
+                     [](const Entry& a, const Entry& b) { return a.first < b.first; });
+    entries_.erase(std::unique(entries_.begin(), entries_.end(),
+                               [](const Entry& a, const Entry& b) { return a.first == b.first; }),
+                   entries_.end());
   }
-  file.write(writer.ready(true));
-  writer.taken();
-  return ok;
+  const std::vector<std::string>* find(std::uint32_t number) const {
+    auto found = std::lower_bound(entries_.begin(), entries_.end(), number,
+                                  [](const Entry& entry, std::uint32_t wanted) { return entry.first < wanted; });
+    return found != entries_.end() && found->first == number ? found->second : nullptr;
+  }
+
+ private:
+  using Entry = std::pair<std::uint32_t, const std::vector<std::string>*>;
+  std::vector<Entry> entries_;
+};
+
+// The rows of one report into `file`; false with `error` set when its
+// summary cannot be read to the end.
+bool write_rows(TraceWriter& writer, OutputFile& file, const TracedReport& report, const SummaryHead& head,
+                const ServiceRequirements& of_service, std::string& error) {
+  writer.begin_report(report.label);
+  std::vector<const std::string*> names;
+  return for_each_summary_test(
+      report.summary_file,
+      [&](const SummaryTest& test) {
+        // Each requirement once per test, however many holders name it.
+        names.clear();
+        auto add = [&](const std::vector<std::string>& more) {
+          for (const std::string& name : more) {
+            if (std::none_of(names.begin(), names.end(), [&](const std::string* known) { return *known == name; })) {
+              names.push_back(&name);
+            }
+          }
+        };
+        add(test.requirements);
+        if (const std::vector<std::string>* service = of_service.find(test.service_number)) add(*service);
+        add(head.run_requirements);
+        if (names.empty()) return;
+        writer.begin_test(report, test);
+        for (const std::string* name : names) writer.row(*name);
+        if (const std::string_view piece = writer.ready(false); !piece.empty()) {
+          file.write(piece);
+          writer.taken();
+        }
+      },
+      error);
 }
 
 }  // namespace
@@ -212,27 +214,45 @@ bool write_trace_files(const std::string& directory, const std::vector<TracedRep
   if (!csv.open() || !json.open()) return false;
   csv.write("requirement,listed,report,service,test,status,link\r\n");
   json.write("[");
-  // The two files hold the same rows: each is made from the summaries by a
-  // reader of its own, JSON on a second thread, joined before either file
-  // is put in place.
-  TraceWriter json_rows(TraceFormat::kJson, listed);
-  bool json_ok = true;
-  bool csv_ok = true;
-  std::exception_ptr json_failure;
-  {
-    std::jthread json_thread([&] {
-      try {
-        json_ok = write_rows(json_rows, json, reports, false);
-      } catch (...) {
-        json_failure = std::current_exception();
-      }
-    });
-    TraceWriter csv_rows(TraceFormat::kCsv, listed);
-    csv_ok = write_rows(csv_rows, csv, reports, true);
+  // The two files hold the same rows: each report's head is read once, and
+  // its list of tests by a reader for each file, JSON on a second thread
+  // that is joined before the next report.
+  TraceWriter csv_rows(TraceFormat::kCsv, listed), json_rows(TraceFormat::kJson, listed);
+  bool ok = true;
+  for (const TracedReport& report : reports) {
+    // The requirements that cover every test of the run, of a service.
+    SummaryHead head;
+    std::string error;
+    if (!read_summary(report.summary_file, head, [](const SummaryRequirement&) {}, error)) {
+      say(report.summary_file + ": " + error);
+      ok = false;
+      continue;
+    }
+    const ServiceRequirements of_service(head);
+    bool json_read = true;
+    std::string json_error;
+    std::exception_ptr json_failure;
+    bool csv_read = true;
+    {
+      std::jthread json_thread([&] {
+        try {
+          json_read = write_rows(json_rows, json, report, head, of_service, json_error);
+        } catch (...) {
+          json_failure = std::current_exception();
+        }
+      });
+      csv_read = write_rows(csv_rows, csv, report, head, of_service, error);
+    }
+    if (json_failure) std::rethrow_exception(json_failure);
+    if (!csv_read || !json_read) {
+      say(report.summary_file + ": " + (csv_read ? json_error : error));
+      ok = false;
+    }
   }
-  if (json_failure) std::rethrow_exception(json_failure);
+  csv.write(csv_rows.ready(true));
+  json.write(json_rows.ready(true));
   json.write(json_rows.any_row() ? "\n]\n" : "]\n");
-  return csv.commit() && json.commit() && csv_ok && json_ok;
+  return csv.commit() && json.commit() && ok;
 }
 
 }  // namespace html
