@@ -61,10 +61,12 @@ MIXES ?= mixed notes elements varied long
 bench-mix: build
 	@tools/bench.sh $(BUILD) $(MIXES)
 
-# trepgen-html against the conversion of each mix at 10 and 100 MiB, and
-# --merge over the summaries of 1,000 runs of 1 MiB; then the history.
+# trepgen-html against the conversion of each mix at 10 and 100 MiB, the
+# short mix at 1 GiB too, and --merge over the summaries of 1,000 runs of
+# 1 MiB; then the history.
+PAGE_MIXES ?= $(MIXES) short
 bench-pages: build
-	@tools/bench_pages.sh $(BUILD) $(MIXES)
+	@tools/bench_pages.sh $(BUILD) $(PAGE_MIXES)
 	@tools/bench_history.py $(BUILD)
 
 # The campaign history alone: 100 campaigns of a million tests, 1 % changing

@@ -18,6 +18,7 @@
 #include "campaign/summary_reader.h"
 #include "companion/campaign_run.h"
 #include "companion/output_plan.h"
+#include "pages/event_relay.h"
 #include "pages/junit_writer.h"
 #include "pages/report_fanout.h"
 #include "pages/report_names.h"
@@ -244,18 +245,29 @@ int render_run(const Options& options) {
     ReportPages report_pages(
         PagePlace{options.output_dir, page, "index.html", cut_text(valid_text(fs::path(report).filename().string()))});
     SummaryWriter summary(summary_file, options.output_dir);
-    ReportFanout fanout;
+    // The pages hear the pass on the parser's thread; the summary and the
+    // JUnit suites on a second one, so that the two cores share the work.
+    ReportFanout fanout, beside;
     if (pages) {
       if (!report_pages.open() || !summary.open()) return 1;
       fanout.add(&report_pages);
-      fanout.add(&summary);
+      beside.add(&summary);
     }
     if (junit) {
       junit_writer.begin_report(label_text);
-      fanout.add(&junit_writer);
+      beside.add(&junit_writer);
     }
     ReadError error;
-    if (!read_report(report, fanout, error)) {
+    bool read = false;
+    {
+      // Ended before anything reads what the writers made, whatever the
+      // pass's outcome.
+      EventRelay relay(beside);
+      fanout.add(&relay);
+      read = read_report(report, fanout, error);
+      relay.finish();
+    }
+    if (!read) {
       progress.before_message();
       std::string reason = error.line > 0 ? std::to_string(error.line) + ": " + error.message : error.message;
       say(report + ":" + (error.line > 0 ? std::to_string(error.line) + ":" : std::string()) + " " +

@@ -1,6 +1,8 @@
 #include "pages/junit_writer.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <utility>
 
 #include "web/messages.h"
@@ -79,6 +81,46 @@ void append_holder_text(std::string& out, const Holder& holder, const Requiremen
 }
 
 }  // namespace
+
+int JUnitWriter::NameCounts::add(std::string_view name) {
+  std::uint64_t hash = std::hash<std::string_view>{}(name);
+  if (hash == 0) hash = 1;
+  if (2 * (used_ + 1) > slots_.size()) grow();
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+    if (slots_[at] == 0) {
+      slots_[at] = hash;
+      ++used_;
+      return 1;
+    }
+    if (slots_[at] == hash) break;
+  }
+  auto [count, added] = again_.try_emplace(hash, 1);
+  return ++count->second;
+}
+
+void JUnitWriter::NameCounts::grow() {
+  std::vector<std::uint64_t> old = std::move(slots_);
+  slots_.assign(old.empty() ? 64 : 2 * old.size(), 0);
+  const std::size_t mask = slots_.size() - 1;
+  for (const std::uint64_t hash : old) {
+    if (hash == 0) continue;
+    std::size_t at = hash & mask;
+    while (slots_[at] != 0) at = (at + 1) & mask;
+    slots_[at] = hash;
+  }
+}
+
+void JUnitWriter::NameCounts::clear() {
+  // A suite of a few tests keeps its small table; a large one's goes.
+  if (slots_.size() > 4096) {
+    std::vector<std::uint64_t>().swap(slots_);
+  } else {
+    std::fill(slots_.begin(), slots_.end(), 0);
+  }
+  used_ = 0;
+  again_.clear();
+}
 
 JUnitWriter::JUnitWriter(std::string file) : file_(std::move(file)) {
   directory_ = std::filesystem::path(file_).parent_path().string();
@@ -178,7 +220,7 @@ void JUnitWriter::service_start(const Service& service) {
   std::string service_name = service.name.size() > kShownNameBytes
                                  ? cut_text(service.name) + " [" + fingerprint(service.name).substr(0, 8) + "]"
                                  : std::string(service.name);
-  if (const int seen = ++suite_names_[service_name]; seen > 1) service_name += " (" + std::to_string(seen) + ")";
+  if (const int seen = suite_names_.add(service_name); seen > 1) service_name += " (" + std::to_string(seen) + ")";
   append_attribute(suite_name_, service_name);
 }
 
@@ -201,7 +243,7 @@ void JUnitWriter::test_end(const Service&, const Test& test) {
   append_attribute(cases_, test.name);
   // A test name that comes again in its service gets a number, so that a
   // consumer counts what the pages count.
-  if (const int seen = ++test_names_[std::string(test.name)]; seen > 1) {
+  if (const int seen = test_names_.add(test.name); seen > 1) {
     cases_ += " (" + std::to_string(seen) + ")";
   }
   cases_ += "\" classname=\"";

@@ -13,6 +13,7 @@
 // never hold.
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <string>
 #include <string_view>
@@ -162,7 +163,9 @@ class ReportPages : public ReportEvents {
 
   // Services, failing ones and passed ones apart.
   CutSpool services_ko_, services_ok_;
-  std::vector<ServicePart> service_parts_;
+  // A deque, not a vector: a run of hundreds of thousands of services grows
+  // it a block at a time, never copying it whole nor holding twice its size.
+  std::deque<ServicePart> service_parts_;
   // The services' names cut to kCutNameBytes, one after another: what
   // names the pages of services.
   std::string part_names_;

@@ -5,14 +5,19 @@
 #   tools/bench_pages.sh BUILD_DIR [MIX...]
 #
 # For each mix (any mix rodgen knows, or the generator RODGEN names; mixed,
-# notes and elements by default)
+# notes, elements, varied, long and short by default)
 # at 10 MiB and 100 MiB of ROD input (bench-data/, made once, the names of
 # `make bench`): the conversion and `trepgen-html -o DIR --junit FILE` on its
 # report run in turn, RUNS pairs (3 by default), and the medians are
-# compared. Targets, each with a PASS or FAIL line:
-#   - the page step takes at most 3 times the wall time of the conversion;
+# compared. Then BIG_MIX (short by default: many short tests, the most work
+# per byte for the pages) at 1 GiB, RUNS_1G pairs (1 by default). Targets,
+# each with a PASS or FAIL line:
+#   - at 100 MiB the page step takes at most 2 times the wall time of the
+#     conversion (at 10 MiB the ratio is shown only);
 #   - its peak RSS stays under 100 MiB, and grows by less than 10 MiB from
 #     the 10 MiB run's report to the 100 MiB run's;
+#   - at 1 GiB its peak RSS is within 10 % of the peak at 100 MiB and under
+#     64 MiB, and its time at most 10.5 times the time at 100 MiB;
 #   - `--merge` over 1,000 summaries of 1 MiB runs (about a campaign of
 #     1 GiB of ROD input; bench-data/campaign-1000-MIX/, made once) takes
 #     under 10 s and 200 MiB. The mix is CAMPAIGN_MIX, notes by default: the
@@ -31,7 +36,9 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "$1" && pwd)
 shift
 mixes=("$@")
-((${#mixes[@]})) || mixes=(mixed notes elements)
+((${#mixes[@]})) || mixes=(mixed notes elements varied long short)
+big_mix=${BIG_MIX:-short}
+big_runs=${RUNS_1G:-1}
 runs=${RUNS:-3}
 trepgen=$build/trepgen
 html=$build/trepgen-html
@@ -75,10 +82,12 @@ timed() {
 }
 
 verdicts=()
-for mix in "${mixes[@]}"; do
-  declare -A peak_of=()
+# sizes MIX: the sizes measured of MIX; the big mix at 1 GiB too.
+sizes() { if [[ $1 == "$big_mix" ]]; then echo 10m 100m 1g; else echo 10m 100m; fi; }
+for mix in "${mixes[@]}" $([[ " ${mixes[*]} " == *" $big_mix "* ]] || echo "$big_mix"); do
+  declare -A peak_of=() pages_of=()
   failures=()
-  for size in 10m 100m; do
+  for size in $(sizes "$mix"); do
     file=$(rod_file "$mix" "$size")
     if [[ ! -s $file ]]; then
       echo "bench-pages: generating $(basename "$file")" >&2
@@ -89,7 +98,9 @@ for mix in "${mixes[@]}"; do
     report=$work/run.req.xml
     rm -f "$work/conversion" "$work/pages"
     cat "$file" >/dev/null
-    for ((i = 0; i < runs; i++)); do
+    pairs=$runs
+    [[ $size == 1g ]] && pairs=$big_runs
+    for ((i = 0; i < pairs; i++)); do
       timed conversion "$trepgen" "${options[@]}" "-o$report" "$file"
       rm -rf "$work/html" "$work/junit.xml"
       timed pages "$html" -o "$work/html" --junit "$work/junit.xml" "$report"
@@ -98,6 +109,7 @@ for mix in "${mixes[@]}"; do
     pages=$(cut -d' ' -f1 "$work/pages" | median)
     peak=$(cut -d' ' -f2 "$work/pages" | sort -n | tail -1)
     peak_of[$size]=$peak
+    pages_of[$size]=$pages
     largest=$(find "$work/html" -name '*.html' -printf '%s\n' | sort -n | tail -1)
     count=$(find "$work/html" -name '*.html' | wc -l)
     ratio=$(awk -v p="$pages" -v c="$conversion" 'BEGIN { printf "%.2f", p / c }')
@@ -105,19 +117,31 @@ for mix in "${mixes[@]}"; do
       "$mix" "$size" "$(awk -v b="$(stat -c %s "$report")" 'BEGIN { print b / 1048576 }')" "$(seconds "$conversion")" \
       "$(seconds "$pages")" "$ratio" "$(mib "$peak")" "$count" "$(awk -v b="$largest" 'BEGIN { print b / 1048576 }')" \
       "$(awk -v b="$(stat -c %s "$work/junit.xml")" 'BEGIN { print b / 1048576 }')"
-    awk -v r="$ratio" 'BEGIN { exit !(r <= 3) }' || failures+=("$size: $ratio times the conversion")
+    if [[ $size == 100m ]]; then
+      awk -v r="$ratio" 'BEGIN { exit !(r <= 2) }' || failures+=("$size: $ratio times the conversion")
+    fi
     ((peak < 102400)) || failures+=("$size: peak $(mib "$peak") MiB")
     ((largest <= 4194304)) || failures+=("$size: a page of $largest bytes")
+    # The 1 GiB report is large; it goes as soon as it is measured.
+    [[ $size == 1g ]] && rm -rf "$report" "$work/html" "$work/junit.xml"
   done
   growth=$((peak_of[100m] - peak_of[10m]))
   echo "$mix: peak grows by $(mib "$growth") MiB from 10 to 100 MiB of input"
   ((growth < 10240)) || failures+=("peak grows by $(mib "$growth") MiB")
+  if [[ -n ${peak_of[1g]:-} ]]; then
+    cost=$(awk -v a="${pages_of[1g]}" -v b="${pages_of[100m]}" 'BEGIN { printf "%.2f", a / b }')
+    echo "$mix: 1 GiB takes $cost times the time of 100 MiB; peak $(mib "${peak_of[1g]}") MiB against $(mib "${peak_of[100m]}") MiB"
+    awk -v c="$cost" 'BEGIN { exit !(c <= 10.5) }' || failures+=("1 GiB takes $cost times 100 MiB")
+    ((peak_of[1g] * 10 <= peak_of[100m] * 11)) ||
+      failures+=("peak at 1 GiB $(mib "${peak_of[1g]}") MiB, more than 10 % over $(mib "${peak_of[100m]}") MiB")
+    ((peak_of[1g] < 65536)) || failures+=("peak at 1 GiB $(mib "${peak_of[1g]}") MiB")
+  fi
   if ((${#failures[@]})); then
     verdicts+=("FAIL $mix: $(IFS=';'; echo "${failures[*]}")")
   else
     verdicts+=("PASS $mix")
   fi
-  unset peak_of
+  unset peak_of pages_of
 done
 
 # The campaign: 1,000 runs of 1 MiB, rendered once into bench-data.

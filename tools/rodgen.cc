@@ -26,6 +26,13 @@
 //                  long      few services of hundreds of long tests: 20 to 80
 //                            elements each, stubs with calls and parameters,
 //                            sql tables, texts as in varied
+//                  short     many short tests in services of about 22: one or
+//                            two elements each, names and comments that seldom
+//                            repeat, requirements on the run, on services,
+//                            tests and elements (1,200 names with attributes
+//                            that vary), a coverage listing in one test of
+//                            four; per 20 MiB about 96,000 tests in 4,300
+//                            services
 // --services N     exactly N tiny services of one test each instead
 // --long-line B    one comment line of B bytes in an otherwise small file
 //
@@ -281,6 +288,24 @@ class Generator {
         out_.record_int("VI", random_.between(0, 10));
         failed = failed || test_failed;
       }
+      out_.record("RS", failed ? "INCORRECT" : "CORRECT");
+    }
+  }
+
+  // Services of 12 to 32 short tests of one or two elements, whose names
+  // and comments seldom repeat: see the --mix short description above.
+  void sized_short(std::uint64_t size) {
+    while (out_.written() < size) {
+      short_position(7);
+      unique_name("svc_", ++service_number_);
+      out_.record("NS", text_);
+      out_.record("TS", "C");
+      if (random_.permille(400)) unique_comment();
+      if (random_.permille(500)) catalogue_requirement();
+      int tests = random_.between(12, 32);
+      bool failed = false;
+      for (int number = 1; number <= tests && out_.written() < size; ++number)
+        failed = unique_test(number) || failed;
       out_.record("RS", failed ? "INCORRECT" : "CORRECT");
     }
   }
@@ -712,6 +737,74 @@ class Generator {
     return failed;
   }
 
+  // A name of the short mix: a verb, an object and a number that seldom
+  // comes twice, after `prefix` and the `number` of its kind.
+  void unique_name(std::string_view prefix, int number) {
+    text_.assign(prefix).append(random_.pick(kVerbs)).push_back('_');
+    text_.append(random_.pick(kObjects)).push_back('_');
+    text_.append(std::to_string(number)).push_back('_');
+    text_.append(std::to_string(random_.between(0, 999999)));
+  }
+
+  // A comment of the short mix: a few words and a number of its own.
+  void unique_comment() {
+    text_.clear();
+    int words = random_.between(2, 5);
+    for (int word = 0; word < words; ++word) {
+      accented_word();
+      text_.push_back(' ');
+    }
+    text_.append(std::to_string(random_.between(0, 9999999)));
+    out_.record("CO", text_);
+  }
+
+  // A requirement of a catalogue of 1,200 names; its attributes vary.
+  void catalogue_requirement() {
+    text_.assign(random_.pick(kRequirementPrefixes)).push_back('_');
+    text_.append(std::to_string(random_.between(1, 400)));
+    switch (random_.below(3)) {
+      case 0:
+        break;
+      case 1:
+        text_.append("; level=").append(random_.pick(kLevels)).append("; id=");
+        text_.append(std::to_string(random_.between(1, 99999)));
+        break;
+      default:
+        text_.append(", owner=$").append(random_.pick(kEnvironmentNames));
+        break;
+    }
+    out_.record("RQ", text_);
+  }
+
+  // One test of the short mix; returns whether it failed.
+  bool unique_test(int number) {
+    short_position(6);
+    unique_name("t_", number);
+    out_.record("NT", text_);
+    if (random_.permille(600)) unique_comment();
+    if (random_.permille(600)) catalogue_requirement();
+    bool failed = false;
+    int elements = random_.permille(400) ? 2 : 1;
+    for (int index = 0; index < elements; ++index) {
+      text_.assign("e").append(std::to_string(index + 1)).push_back('_');
+      text_.append(random_.pick(kShortVariables));
+      out_.record("NB", text_);
+      if (random_.permille(200)) unique_comment();
+      if (random_.permille(300)) catalogue_requirement();
+      int checks = random_.permille(300) ? 2 : 1;
+      for (int check = 0; check < checks; ++check) varied_check("NV", failed);
+      if (random_.permille(200)) {
+        out_.record("EN", random_.pick(kEnvironments));
+        varied_check("NV", failed);
+      }
+    }
+    failed = abort_notice(10, 0) || failed;
+    if (random_.permille(250)) varied_coverage(random_.between(2, 4));
+    out_.record("RT", failed ? "INCORRECT" : "CORRECT");
+    out_.record_int("VI", random_.between(0, 10));
+    return failed;
+  }
+
   // Short comments and requirements, some in UTF-8 and some in Latin-1,
   // most requirements naming an environment variable.
   void short_comment() {
@@ -881,7 +974,7 @@ bool parse_count(const char* text, std::uint64_t& value) {
 
 int usage() {
   std::fputs(
-      "usage: rodgen --seed N --size BYTES [--mix mixed|notes|elements|varied|long] "
+      "usage: rodgen --seed N --size BYTES [--mix mixed|notes|elements|varied|long|short] "
       "[--services N] "
       "[--long-line BYTES] OUTPUT\n",
       stderr);
@@ -913,7 +1006,8 @@ int main(int argc, char** argv) {
     if (!ok) return usage();
   }
   if (output == nullptr || !(have_size || have_services || have_long_line)) return usage();
-  if (mix != "mixed" && mix != "notes" && mix != "elements" && mix != "varied" && mix != "long")
+  if (mix != "mixed" && mix != "notes" && mix != "elements" && mix != "varied" && mix != "long" &&
+      mix != "short")
     return usage();
 
   std::FILE* file = std::string_view(output) == "-" ? stdout : std::fopen(output, "wb");
@@ -936,6 +1030,8 @@ int main(int argc, char** argv) {
     generator.sized_varied(size);
   else if (mix == "long")
     generator.sized_long(size);
+  else if (mix == "short")
+    generator.sized_short(size);
   else
     generator.sized(size);
   bool ok = out.flush();

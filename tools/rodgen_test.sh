@@ -27,7 +27,7 @@ g++ -O2 -std=c++20 -o "$work/rodgen" "$root/tools/rodgen.cc"
 "$work/rodgen" --seed 42 --size 1M "$work/again.rod"
 cmp -s "$work/run.rod" "$work/again.rod" || fail "rodgen output differs for one seed"
 
-for mix in mixed notes elements varied long; do
+for mix in mixed notes elements varied long short; do
   run=$work/$mix.rod
   # A service of the long mix alone takes about 2 MiB.
   size=1M

@@ -17,4 +17,9 @@ std::string csv_field(std::string_view text);
 // and tabs.
 std::string json_string(std::string_view utf8);
 
+// The same two, appended to `out`: what a file of many rows writes, without
+// a string of its own for each field.
+void append_csv_field(std::string& out, std::string_view text);
+void append_json_text(std::string& out, std::string_view utf8);
+
 }  // namespace html

@@ -31,6 +31,12 @@ TEST(CsvJsonTest, TextsAreMadeSafeForCsvAndJson) {
   for (const Case& c : cases) {
     EXPECT_EQ(csv_field(c.text), c.csv) << c.text;
     EXPECT_EQ(json_string(c.text), c.json) << c.text;
+    // Appended after what a row holds already, the same bytes.
+    std::string csv_row = "a,", json_row = "[";
+    append_csv_field(csv_row, c.text);
+    append_json_text(json_row, c.text);
+    EXPECT_EQ(csv_row, "a," + c.csv) << c.text;
+    EXPECT_EQ(json_row, "[" + c.json) << c.text;
   }
 }
 
