@@ -18,7 +18,12 @@ if [[ ! -f "$build/CMakeCache.txt" ]]; then
   cmake -S "$root/fuzz" -B "$build" "${generator[@]}" \
     -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
-cmake --build "$build" --parallel 2 >/dev/null
+# Quiet when it builds; the compiler's or linker's words when it does not.
+if ! cmake --build "$build" --parallel 2 >"$build/build.log" 2>&1; then
+  grep -E -B2 -A6 'error|undefined reference' "$build/build.log" | head -n 60 >&2 || tail -n 60 "$build/build.log" >&2
+  echo "fuzz: the targets do not build; the whole log is $build/build.log" >&2
+  exit 1
+fi
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/trepgen-fuzz-run.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
