@@ -27,8 +27,8 @@ CampaignView::CampaignView(const RequirementList* list, const BaselineCampaign* 
 }
 
 void CampaignView::report(const std::string& label, const std::string& summary_file, bool readable,
-                          const std::string& to_pages) {
-  if (readable) reports_.push_back({label, summary_file, to_pages});
+                          const std::string& to_pages, const RecordedRange& recorded) {
+  if (readable) reports_.push_back({label, summary_file, to_pages, recorded});
 }
 
 void CampaignView::requirement(const std::string& label, const std::string& href, const std::string& name,
@@ -107,14 +107,14 @@ bool CampaignView::finish(const std::string& directory) {
       continue;
     }
     std::string error;
-    if (!read_summary_tests(report.summary_file, after, error)) {
+    if (!read_summary_tests(report.summary_file, report.recorded, after, error)) {
       say(report.summary_file + ": " + error);
       ok = false;
     }
     // A baseline from a history names no summary: its tests come from it.
     const bool earlier_read = earlier->second.empty() && baseline_->tests_of
                                   ? baseline_->tests_of(report.label, before, error)
-                                  : read_summary_tests(earlier->second, before, error);
+                                  : read_summary_tests(earlier->second, {}, before, error);
     if (!earlier_read) {
       say((earlier->second.empty() ? baseline_->history_file : earlier->second) + ": " + error);
       ok = false;

@@ -35,7 +35,9 @@ class CampaignView {
 
   // A report of the campaign, as its summary was read; `to_pages` leads from
   // the index to the summary's directory.
-  void report(const std::string& label, const std::string& summary_file, bool readable, const std::string& to_pages);
+  // `recorded`: the tests its pass kept, when it was rendered by this run.
+  void report(const std::string& label, const std::string& summary_file, bool readable, const std::string& to_pages,
+              const RecordedRange& recorded = {});
   // One of its requirements, with the link to its entry in its pages and
   // its first failing tests.
   void requirement(const std::string& label, const std::string& href, const std::string& name, long covering,

@@ -29,8 +29,8 @@ bool store(CampaignHistory::Append& append, const CampaignView& view, const std:
     }
     if (!append.report(report.label, head.status, head.tests, head.passed, head.failed)) return false;
     bool stored = true;
-    const bool read = for_each_summary_test(
-        report.summary_file,
+    const bool read = for_each_report_test(
+        report.summary_file, report.recorded,
         [&](const SummaryTest& test) {
           std::int64_t from = 0;
           stored = stored && append.test(test.service, test.test, test.passed, from);

@@ -161,7 +161,8 @@ bool IndexWriter::add_totals(const SummaryHead& head) {
   return true;
 }
 
-bool IndexWriter::add_summary(const std::string& file, const std::string& to_pages, const std::string& label) {
+bool IndexWriter::add_summary(const std::string& file, const std::string& to_pages, const std::string& label,
+                              const RecordedRange& recorded) {
   SummaryHead head;
   std::string error;
   std::vector<SummaryRequirement> requirements;
@@ -209,7 +210,7 @@ bool IndexWriter::add_summary(const std::string& file, const std::string& to_pag
                          requirement.ko, std::move(failing));
     }
   }
-  if (view_ != nullptr) view_->report(report_label, file, ok && head.error.empty(), to_pages);
+  if (view_ != nullptr) view_->report(report_label, file, ok && head.error.empty(), to_pages, recorded);
   add_row(head, to_pages);
   return ok;
 }

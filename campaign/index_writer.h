@@ -21,6 +21,7 @@
 
 #include "campaign/history_record.h"
 #include "campaign/summary_reader.h"
+#include "web/test_records.h"
 #include "web/spool.h"
 
 namespace html {
@@ -35,7 +36,9 @@ class IndexWriter {
   // from the index ("" for the same directory, or ending with '/').
   // False after a message when it cannot be read; the index then names it.
   // `label` names the report in place of the summary's own, when given.
-  bool add_summary(const std::string& file, const std::string& to_pages, const std::string& label = {});
+  // `recorded`: the tests its pass kept, when this run rendered the report.
+  bool add_summary(const std::string& file, const std::string& to_pages, const std::string& label = {},
+                   const RecordedRange& recorded = {});
   // Told of every summary and requirement as they are read: the
   // campaign's requirement coverage, its changes and its traceability.
   void set_view(CampaignView* view) { view_ = view; }

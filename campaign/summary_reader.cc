@@ -23,7 +23,8 @@ using json = nlohmann::json;
 // parse where the lists of tests begin.
 class Reader : public PlacedJsonReader {
  public:
-  explicit Reader(SummaryHead& head) : head_(head) {}
+  Reader(SummaryHead& head, bool keep_service_requirements)
+      : head_(head), keep_service_requirements_(keep_service_requirements) {}
 
   bool reached_tests = false;
   bool saw_format = false;
@@ -64,7 +65,7 @@ class Reader : public PlacedJsonReader {
       head_.service_pages.back().second = std::move(value);
     } else if (depth == 2 && place_.named(1, summary::kRunRequirements)) {
       head_.run_requirements.push_back(valid_text(value));
-    } else if (depth == 4 && place_.named(1, summary::kServiceRequirements)) {
+    } else if (depth == 4 && place_.named(1, summary::kServiceRequirements) && keep_service_requirements_) {
       head_.service_requirements.back().second.push_back(valid_text(value));
     }
     return true;
@@ -82,7 +83,7 @@ class Reader : public PlacedJsonReader {
     place_.open(true);
     if (in_first_failing()) requirements.back().first_failing.emplace_back();
     if (place_.depth() == 3 && place_.named(1, summary::kServicePages)) head_.service_pages.emplace_back();
-    if (place_.depth() == 3 && place_.named(1, summary::kServiceRequirements)) {
+    if (place_.depth() == 3 && place_.named(1, summary::kServiceRequirements) && keep_service_requirements_) {
       head_.service_requirements.emplace_back();
     }
     return true;
@@ -131,7 +132,8 @@ class Reader : public PlacedJsonReader {
       number = index == 0 ? &test.service : &test.test;
     } else if (depth == 3 && place_.named(1, summary::kServicePages) && index == 0) {
       number = &head_.service_pages.back().first;
-    } else if (depth == 3 && place_.named(1, summary::kServiceRequirements) && index == 0) {
+    } else if (depth == 3 && place_.named(1, summary::kServiceRequirements) && index == 0 &&
+               keep_service_requirements_) {
       number = &head_.service_requirements.back().first;
     }
     if (number != nullptr) {
@@ -147,6 +149,9 @@ class Reader : public PlacedJsonReader {
   }
 
   SummaryHead& head_;
+  // A large report names requirements on each of many thousands of
+  // services: they are kept only for the reader that needs them.
+  bool keep_service_requirements_;
 };
 
 // What is wrong with what a readable summary says; empty when nothing is.
@@ -209,12 +214,13 @@ bool is_campaign_page(std::string_view path) {
 }
 
 bool read_summary(const std::string& file, SummaryHead& head,
-                  const std::function<void(const SummaryRequirement&)>& on_requirement, std::string& error) {
+                  const std::function<void(const SummaryRequirement&)>& on_requirement, std::string& error,
+                  bool with_service_requirements) {
   head = SummaryHead{};
   SummaryInput input(kSummaryHeadBytes);
   if (!input.open(file, error)) return false;
   std::istream stream(&input);
-  Reader reader(head);
+  Reader reader(head, with_service_requirements);
   // Up to the lists of tests only: the head and the requirements come first.
   json::sax_parse(stream, &reader, json::input_format_t::json, false);
   if (!reader.reached_tests || !reader.saw_format) {

@@ -49,8 +49,11 @@ inline constexpr std::uint64_t kSummaryHeadBytes = std::uint64_t{64} << 20;
 // False with `error` set when the file cannot be read, is no summary or
 // says what cannot be; `on_requirement` is then never called. Otherwise
 // `on_requirement` hears every requirement, in the file's order.
+// `service_requirements` is filled only when asked for: it grows with the
+// report's services.
 bool read_summary(const std::string& file, SummaryHead& head,
-                  const std::function<void(const SummaryRequirement&)>& on_requirement, std::string& error);
+                  const std::function<void(const SummaryRequirement&)>& on_requirement, std::string& error,
+                  bool with_service_requirements = false);
 
 // A page a summary links to: a relative path of plain names, ending in
 // .html, that climbs no directory ("a.html", "a.pages/requirements-2.html").

@@ -9,6 +9,7 @@
 
 #include "campaign/json_place.h"
 #include "campaign/summary_input.h"
+#include "campaign/summary_reader.h"
 #include "pages/summary_format.h"
 #include "web/markup.h"
 #include "web/messages.h"
@@ -18,6 +19,24 @@ namespace html {
 namespace {
 
 using json = nlohmann::json;
+
+// A test's page, as the summary's reader gives it: that of the last run of
+// services starting at or before its service; links that do not stay
+// beside the summary are left out.
+std::string test_link(const std::vector<std::pair<std::uint32_t, std::string>>& pages, const std::string& report_page,
+                      std::uint32_t service, std::uint32_t test) {
+  auto after = std::upper_bound(pages.begin(), pages.end(), service,
+                                [](std::uint32_t wanted, const auto& run) { return wanted < run.first; });
+  const std::string& page = after == pages.begin() ? report_page : std::prev(after)->second;
+  if (page.empty() || page.find("..") != std::string::npos || page.find("//") != std::string::npos ||
+      page.front() == '/' || page.find(':') != std::string::npos) {
+    return {};
+  }
+  return page + "#s" + std::to_string(service) + "-t" + std::to_string(test);
+}
+
+// A test names a handful of requirements; more are not taken.
+constexpr std::size_t kRequirementsKept = 10000;
 
 // A summary's list of tests grows with its report; what is larger than this
 // is no summary this program wrote.
@@ -99,9 +118,6 @@ class TestListReader : public PlacedJsonReader {
   }
 
  private:
-  // A test names a handful of requirements; more are not taken.
-  static constexpr std::size_t kRequirementsKept = 10000;
-
   bool in_tests() const { return on_failed_ == nullptr && place_.named(1, summary::kTestList); }
   bool in_failed() const { return on_failed_ != nullptr && place_.named(1, summary::kFailedTests); }
 
@@ -118,18 +134,7 @@ class TestListReader : public PlacedJsonReader {
     return true;
   }
 
-  // The page of a test, as the summary's reader gives it; links that do not
-  // stay beside the summary are left out.
-  std::string link(std::uint32_t service, std::uint32_t test) const {
-    auto after = std::upper_bound(pages_.begin(), pages_.end(), service,
-                                  [](std::uint32_t wanted, const auto& run) { return wanted < run.first; });
-    const std::string& page = after == pages_.begin() ? page_ : std::prev(after)->second;
-    if (page.empty() || page.find("..") != std::string::npos || page.find("//") != std::string::npos ||
-        page.front() == '/' || page.find(':') != std::string::npos) {
-      return {};
-    }
-    return page + "#s" + std::to_string(service) + "-t" + std::to_string(test);
-  }
+  std::string link(std::uint32_t service, std::uint32_t test) const { return test_link(pages_, page_, service, test); }
 
   static inline const std::function<void(const SummaryTest&)> ignore_ = [](const SummaryTest&) {};
   const std::function<void(const SummaryTest&)>& on_test_;
@@ -185,11 +190,40 @@ bool for_each_failed_test(const std::string& file, const std::function<bool(cons
   return true;
 }
 
-bool read_summary_tests(const std::string& file, std::vector<TestOutcome>& tests, std::string& error) {
+bool for_each_report_test(const std::string& summary_file, const RecordedRange& recorded,
+                          const std::function<void(const SummaryTest&)>& on_test, std::string& error) {
+  if (recorded.records == nullptr) return for_each_summary_test(summary_file, on_test, error);
+  // The records hold what the list holds; the head gives the pages.
+  SummaryHead head;
+  if (!read_summary(summary_file, head, [](const SummaryRequirement&) {}, error)) return false;
+  SummaryTest test;
+  test.service_requirements_known = true;
+  const bool read = recorded.records->for_each(recorded, [&](const TestRecord& record) {
+    test.service = valid_text(record.service);
+    test.test = valid_text(record.test);
+    test.passed = record.passed;
+    test.service_number = record.service_number;
+    test.test_number = record.test_number;
+    test.link = test_link(head.service_pages, head.page, record.service_number, record.test_number);
+    test.requirements.clear();
+    for (std::string_view name : record.requirements) {
+      if (test.requirements.size() == kRequirementsKept) break;
+      test.requirements.push_back(valid_text(name));
+    }
+    test.service_requirements.clear();
+    for (std::string_view name : record.service_requirements) test.service_requirements.push_back(valid_text(name));
+    on_test(test);
+  });
+  if (!read) error = translate("messages", "the tests kept for the campaign cannot be read back");
+  return read;
+}
+
+bool read_summary_tests(const std::string& file, const RecordedRange& recorded, std::vector<TestOutcome>& tests,
+                        std::string& error) {
   tests.clear();
-  const bool read = for_each_summary_test(
-      file, [&](const SummaryTest& test) { tests.push_back({test.service, test.test, test.passed, test.link}); },
-      error);
+  const bool read = for_each_report_test(
+      file, recorded,
+      [&](const SummaryTest& test) { tests.push_back({test.service, test.test, test.passed, test.link}); }, error);
   if (!read) tests.clear();
   return read;
 }

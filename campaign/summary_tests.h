@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "campaign/campaign_changes.h"
+#include "web/test_records.h"
 
 namespace html {
 
@@ -20,6 +21,10 @@ struct SummaryTest {
   std::uint32_t service_number = 0, test_number = 0;  // 0 in summaries of version 1
   std::string link;                       // its entry, relative to the summary's directory
   std::vector<std::string> requirements;  // named on the test or its elements
+  // Named on its service, from the records of this run's passes only
+  // (`service_requirements_known`); a summary gives them in its head.
+  bool service_requirements_known = false;
+  std::vector<std::string> service_requirements;
 };
 
 // A test's link as an HTML page gives it: the page's path escaped, the
@@ -37,7 +42,14 @@ bool for_each_summary_test(const std::string& file, const std::function<void(con
 bool for_each_failed_test(const std::string& file, const std::function<bool(const SummaryTest&)>& on_failed,
                           std::string& error);
 
+// The tests of a report of this campaign: from the records its pass kept
+// when there are some (the same tests, texts and links as its summary's
+// list, without parsing it), else from the summary FILE.
+bool for_each_report_test(const std::string& summary_file, const RecordedRange& recorded,
+                          const std::function<void(const SummaryTest&)>& on_test, std::string& error);
+
 // The same tests kept, for comparing one report of two campaigns.
-bool read_summary_tests(const std::string& file, std::vector<TestOutcome>& tests, std::string& error);
+bool read_summary_tests(const std::string& file, const RecordedRange& recorded, std::vector<TestOutcome>& tests,
+                        std::string& error);
 
 }  // namespace html

@@ -179,8 +179,8 @@ bool write_rows(TraceWriter& writer, OutputFile& file, const TracedReport& repor
                 const ServiceRequirements& of_service, std::string& error) {
   writer.begin_report(report.label);
   std::vector<const std::string*> names;
-  return for_each_summary_test(
-      report.summary_file,
+  return for_each_report_test(
+      report.summary_file, report.recorded,
       [&](const SummaryTest& test) {
         // Each requirement once per test, however many holders name it.
         names.clear();
@@ -192,7 +192,11 @@ bool write_rows(TraceWriter& writer, OutputFile& file, const TracedReport& repor
           }
         };
         add(test.requirements);
-        if (const std::vector<std::string>* service = of_service.find(test.service_number)) add(*service);
+        if (test.service_requirements_known) {
+          add(test.service_requirements);
+        } else if (const std::vector<std::string>* service = of_service.find(test.service_number)) {
+          add(*service);
+        }
         add(head.run_requirements);
         if (names.empty()) return;
         writer.begin_test(report, test);
@@ -223,7 +227,10 @@ bool write_trace_files(const std::string& directory, const std::vector<TracedRep
     // The requirements that cover every test of the run, of a service.
     SummaryHead head;
     std::string error;
-    if (!read_summary(report.summary_file, head, [](const SummaryRequirement&) {}, error)) {
+    // A report of this run gives its services' requirements with its
+    // tests; a summary of another gives them in its head.
+    const bool from_head = report.recorded.records == nullptr;
+    if (!read_summary(report.summary_file, head, [](const SummaryRequirement&) {}, error, from_head)) {
       say(report.summary_file + ": " + error);
       ok = false;
       continue;

@@ -11,12 +11,15 @@
 #include <string>
 #include <vector>
 
+#include "web/test_records.h"
+
 namespace html {
 
 struct TracedReport {
   std::string label;         // the report's name in the campaign
   std::string summary_file;
   std::string to_pages;      // from the index to the summary's directory ("" or ending with '/')
+  RecordedRange recorded = {};  // its tests as its pass kept them, when this run rendered it
 };
 
 // `listed` tells whether the list holds a requirement; null without a list.

@@ -26,6 +26,7 @@
 #include "pages/report_pass.h"
 #include "pages/summary_format.h"
 #include "pages/summary_writer.h"
+#include "web/test_records.h"
 #include "pages/unreadable_page.h"
 #include "web/installation.h"
 #include "web/markup.h"
@@ -231,6 +232,11 @@ int render_run(const Options& options) {
   index.set_view(&view);
 
   std::vector<CampaignSummary> manifest;
+  // The tests of every report, kept as the passes meet them: the campaign's
+  // later steps read them back without parsing the summaries. Without
+  // them (a spool that cannot be made) the summaries serve.
+  TestRecords records;
+  const bool recording = pages && records.open(options.output_dir);
   Progress progress(options.reports.size());
   for (std::size_t at = 0; at < options.reports.size(); ++at) {
     const std::string& report = options.reports[at];
@@ -248,10 +254,12 @@ int render_run(const Options& options) {
     // The pages hear the pass on the parser's thread; the summary and the
     // JUnit suites on a second one, so that the two cores share the work.
     ReportFanout fanout, beside;
+    const RecordedRange records_before = records.mark();
     if (pages) {
       if (!report_pages.open() || !summary.open()) return 1;
       fanout.add(&report_pages);
       beside.add(&summary);
+      if (recording) summary.record_tests(&records);
     }
     if (junit) {
       junit_writer.begin_report(label_text);
@@ -276,6 +284,7 @@ int render_run(const Options& options) {
       //: Where a report stopped being readable: %1 is the line and what was wrong there.
       const std::string where = error.line > 0 ? fill(translate("messages", "line %1"), {reason}) : reason;
       if (junit) junit_writer.unreadable(label_text, shown_file, where);
+      if (recording) records.truncate(records_before);
       if (pages) {
         // Whatever pages an earlier run made of this report must not stay.
         OutputFile stand_in(fs::path(options.output_dir) / page);
@@ -297,7 +306,9 @@ int render_run(const Options& options) {
       if (!summary.commit(identity, links)) {
         all_ok = false;
       }
-      if (!index.add_summary(summary_file, "")) all_ok = false;
+      const RecordedRange recorded =
+          recording && !records.failed() ? records.since(records_before) : RecordedRange{};
+      if (!index.add_summary(summary_file, "", {}, recorded)) all_ok = false;
       manifest.push_back({summary_name(page), {}});
     }
   }

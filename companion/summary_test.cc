@@ -101,8 +101,14 @@ TEST_F(SummaryTest, CountsRequirementsAndTestsAndReadsBackWithoutTheTestList) {
     EXPECT_EQ(failing.test_name, "t2 \"q\"");
   }
   EXPECT_EQ(head.test_link(1, 2), "r.html#s1-t2");
-  ASSERT_EQ(head.service_requirements.size(), 1u);
   EXPECT_EQ(head.run_requirements, std::vector<std::string>{"RUN_REQ"});
+  // The services' requirements only when asked: they grow with the report
+  // and only the traceability files of another run's summaries need them.
+  EXPECT_TRUE(head.service_requirements.empty());
+  html::SummaryHead asked;
+  ASSERT_TRUE(html::read_summary(file, asked, [](const html::SummaryRequirement&) {}, message, true)) << message;
+  ASSERT_EQ(asked.service_requirements.size(), 1u);
+  EXPECT_EQ(asked.service_requirements.begin()->second, std::vector<std::string>{"SVC"});
 
   // The test list as a stream, each test with its link.
   std::vector<std::string> links;

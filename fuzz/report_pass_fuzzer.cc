@@ -18,6 +18,7 @@
 #include <libxml/tree.h>
 
 #include <QtGlobal>
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -39,6 +40,7 @@
 #include "pages/unreadable_page.h"
 #include "web/messages.h"
 #include "web/output_file.h"
+#include "web/test_records.h"
 
 namespace {
 
@@ -103,7 +105,8 @@ std::int64_t integer(const std::string& what, const nlohmann::json& summary, con
 
 // A summary the pass wrote: JSON whose counts agree with its lists, which
 // the campaign's readers take, and whose requirements lead to their entries.
-void check_summary(const std::string& file, const html::ReportPlace& place, const fuzz::Site& site, bool read) {
+void check_summary(const std::string& file, const html::ReportPlace& place, const fuzz::Site& site, bool read,
+                   const html::RecordedRange& recorded) {
   const std::string what = "the summary";
   const nlohmann::json summary = fuzz::check_json(what, fuzz::read_file(file));
   if (!summary.is_object()) fuzz::fail(what, "not an object");
@@ -165,8 +168,31 @@ void check_summary(const std::string& file, const html::ReportPlace& place, cons
       head.error.empty() != read)
     fuzz::fail(what, "read back differently");
   std::vector<html::TestOutcome> tests;
-  if (!html::read_summary_tests(file, tests, error)) fuzz::fail(what, "its tests refused: " + error);
+  if (!html::read_summary_tests(file, {}, tests, error)) fuzz::fail(what, "its tests refused: " + error);
   if (tests.size() != summary["test_list"].size()) fuzz::fail(what, "its tests read back differently");
+
+  // The records the pass kept give what the summary's list gives, service
+  // by service requirement included.
+  std::vector<html::SummaryTest> listed, kept;
+  if (!html::for_each_summary_test(file, [&](const html::SummaryTest& test) { listed.push_back(test); }, error))
+    fuzz::fail(what, "its list refused: " + error);
+  if (!html::for_each_report_test(file, recorded, [&](const html::SummaryTest& test) { kept.push_back(test); }, error))
+    fuzz::fail("the test records", "refused: " + error);
+  if (listed.size() != kept.size()) fuzz::fail("the test records", "not as many as the summary's tests");
+  std::vector<std::string> service_names;
+  for (const nlohmann::json& requirement : summary["requirements"])
+    service_names.push_back(requirement["name"].get<std::string>());
+  for (std::size_t i = 0; i < listed.size(); ++i) {
+    const html::SummaryTest& a = listed[i];
+    const html::SummaryTest& b = kept[i];
+    if (a.service != b.service || a.test != b.test || a.passed != b.passed || a.link != b.link ||
+        a.service_number != b.service_number || a.test_number != b.test_number || a.requirements != b.requirements)
+      fuzz::fail("the test records", "test " + std::to_string(i) + " differs from the summary's");
+    if (read && !b.service_requirements_known) fuzz::fail("the test records", "no service requirements");
+    for (const std::string& name : b.service_requirements)
+      if (std::find(service_names.begin(), service_names.end(), name) == service_names.end())
+        fuzz::fail("the test records", "a service requirement the summary does not hold: " + name);
+  }
 }
 
 }  // namespace
@@ -198,6 +224,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   html::ReportPages pages(html::PagePlace{directory, place.page});
   html::SummaryWriter summary(summary_file, directory);
   if (!junit.open() || !pages.open() || !summary.open()) fuzz::fail("the writers", "not opened");
+  // Kept beside the pages, as a run keeps them in its output directory.
+  html::TestRecords records;
+  if (!records.open(run.path())) fuzz::fail("the test records", "not opened");
+  const html::RecordedRange before = records.mark();
+  summary.record_tests(&records);
   html::ReportFanout fanout;
   fanout.add(&pages);
   fanout.add(&summary);
@@ -225,7 +256,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       fuzz::fail("the stand-in page", "not written");
     if (!html::SummaryWriter::write_unreadable(summary_file, identity, reason))
       fuzz::fail("the summary", "not written for a report that was not read");
+    records.truncate(before);
   }
+  if (records.failed()) fuzz::fail("the test records", "not written");
   if (!junit.commit()) fuzz::fail("the JUnit file", "not written");
 
   check_junit(junit_file);
@@ -237,6 +270,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       fuzz::fail("the pages' directory", "holds " + file);
   }
   fuzz::check_links(site, {"index.html", "testreq_report.css"}, {});
-  check_summary(summary_file, place, site, read);
+  check_summary(summary_file, place, site, read, records.since(before));
   return 0;
 }

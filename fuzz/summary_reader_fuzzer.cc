@@ -38,7 +38,7 @@ constexpr const char* kName = "report.summary.json";
 // The page directories of the campaign, as the index reaches them.
 constexpr const char* kDirectories[] = {"", "other/"};
 
-void check_readers(const std::string& file, bool& read, html::SummaryHead& head,
+void check_readers(const std::string& file, bool& read, bool& tests_read, html::SummaryHead& head,
                    std::vector<html::SummaryRequirement>& requirements) {
   std::string error;
   read = html::read_summary(
@@ -58,7 +58,8 @@ void check_readers(const std::string& file, bool& read, html::SummaryHead& head,
 
   std::vector<html::TestOutcome> tests;
   error.clear();
-  if (html::read_summary_tests(file, tests, error)) {
+  tests_read = html::read_summary_tests(file, {}, tests, error);
+  if (tests_read) {
     for (const html::TestOutcome& test : tests) {
       fuzz::check_utf8("read_summary_tests service", test.service);
       fuzz::check_utf8("read_summary_tests test", test.test);
@@ -86,10 +87,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::write_file(directory + "/" + pages + kName, bytes);
   }
 
-  bool read = false;
+  bool read = false, tests_read = false;
   html::SummaryHead head;
   std::vector<html::SummaryRequirement> requirements;
-  check_readers(run.file(kName), read, head, requirements);
+  check_readers(run.file(kName), read, tests_read, head, requirements);
 
   html::IndexWriter index(directory);
   if (!index.open()) fuzz::fail("the index", "not opened");
@@ -102,7 +103,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (added && !read) fuzz::fail("the index", "took a summary that read_summary refuses");
     if (!added && read && pages == kDirectories[0]) fuzz::fail("the index", "refused a summary that read_summary takes");
   }
-  if (!view.finish(directory)) fuzz::fail("the campaign's files", "not written");
+  // A summary whose head is taken but whose test list breaks further on
+  // leaves the traceability files short: the run says so and fails.
+  if (!view.finish(directory) && tests_read) fuzz::fail("the campaign's files", "not written");
   if (!index.write()) fuzz::fail("the index", "not written");
 
   // The pages the summary names, and the entries of its requirements there.

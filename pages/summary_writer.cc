@@ -112,6 +112,7 @@ void SummaryWriter::service_end(const Service&) {
     }
     entry += "]]";
     service_requirement_list_.append(entry);
+    if (records_ != nullptr) records_->add_service(service_number_, service_requirement_names_);
     service_requirement_names_.clear();
   }
 }
@@ -156,6 +157,9 @@ void SummaryWriter::test_end(const Service& service, const Test& test) {
   }
   line += "]]";
   test_list_.append(line);
+  if (records_ != nullptr) {
+    records_->add(service.number, test.number, test.status == "OK", service.name, test.name, test_requirements_);
+  }
   ++tests_found_;
   ++service_tests_;
   if (!test_failed_) return;

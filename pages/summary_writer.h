@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "pages/report_events.h"
+#include "web/test_records.h"
 #include "web/spool.h"
 
 namespace html {
@@ -58,6 +59,9 @@ class SummaryWriter : public ReportEvents {
   bool commit(const Identity& identity, const Pages& pages);
   // The summary of a report that could not be read.
   static bool write_unreadable(const std::string& file, const Identity& identity, const std::string& message);
+  // Each test also goes to `records`, as its entry of the list of tests
+  // says it, for the campaign's later steps.
+  void record_tests(TestRecords* records) { records_ = records; }
 
  private:
   // A failed test, by its numbers and names.
@@ -94,6 +98,7 @@ class SummaryWriter : public ReportEvents {
   std::uint32_t service_number_ = 0, test_number_ = 0;
   std::string failed_elements_;
   std::vector<std::string> test_requirements_;  // named on the test or its elements
+  TestRecords* records_ = nullptr;
 
   static void add_failing(RequirementCount& count, const TestRef& test);
 };

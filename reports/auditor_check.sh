@@ -59,6 +59,34 @@ set -e
 [[ $code -eq 3 ]] || fail "the merge with a list, a baseline and a gate: status $code: $(head -3 "$work/merge.log")"
 pages=$work/now/pages
 
+# The parts' trace files come from the tests their passes kept, the merged
+# one from the summaries: the same rows, but for the list's column and the
+# links, which the merge reaches through the parts' directories.
+python3 - "$work/now/pages" <<'PY' || fail "the parts' trace rows are not the merged ones"
+import csv, json, os, sys
+root = sys.argv[1]
+def rows(path, prefix=""):
+    with open(path, newline="", encoding="utf-8") as data:
+        return [(r["requirement"], r["report"], r["service"], r["test"], r["status"],
+                 r["link"][len(prefix):] if r["link"].startswith(prefix) else "?" + r["link"])
+                for r in csv.DictReader(data)]
+merged = rows(os.path.join(root, "trace.csv"))
+parts = []
+for part in ("part1", "part2"):
+    parts += [(q, r, s, t, st, part + "/" + l if l else l) for q, r, s, t, st, l in rows(os.path.join(root, part, "trace.csv"))]
+    with open(os.path.join(root, part, "trace.json"), encoding="utf-8") as data:
+        as_json = [(r["requirement"], r["report"], r["service"], r["test"], r["status"], r["link"]) for r in json.load(data)]
+    if as_json != rows(os.path.join(root, part, "trace.csv")):
+        print("FAIL: %s: trace.json and trace.csv differ" % part, file=sys.stderr)
+        sys.exit(1)
+if merged != parts:
+    print("FAIL: %d merged rows, %d in the parts; first difference at %s" % (len(merged), len(parts),
+          next((i for i, (a, b) in enumerate(zip(merged, parts)) if a != b), min(len(merged), len(parts)))),
+          file=sys.stderr)
+    sys.exit(1)
+print("trace rows: %d, the same from the passes' records as from the summaries" % len(merged))
+PY
+
 # 2 and 3: the walk, the traceability and the links.
 python3 - "$pages" <<'PY' || status=1
 import csv, html, os, re, sys

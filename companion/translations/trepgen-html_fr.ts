@@ -937,6 +937,10 @@ Where a requirement is in a CSV list.</extracomment>
         <source>--trend-campaigns: &apos;%1&apos; is not a number from 1 to %2</source>
         <translation>--trend-campaigns : « %1 » n&apos;est pas un nombre de 1 à %2</translation>
     </message>
+    <message>
+        <source>the tests kept for the campaign cannot be read back</source>
+        <translation>les tests gardés pour la campagne ne peuvent pas être relus</translation>
+    </message>
 </context>
 <context>
     <name>numbers</name>
