@@ -96,7 +96,7 @@ package-check: build
 
 # The companion's catalogues brought up to date with its code (texts added,
 # texts no longer used removed); translators then fill in what is new.
-COMPANION_ROOMS = web requirements pages history campaign companion
+COMPANION_ROOMS = web requirements summaries pages history campaign companion
 translations:
 	@tools/setup.sh build
 	@/usr/lib/qt6/bin/lupdate -locations none -no-obsolete \

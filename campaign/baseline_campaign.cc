@@ -1,9 +1,9 @@
 #include "campaign/baseline_campaign.h"
 
-#include "campaign/campaign_directory.h"
-#include "campaign/summary_reader.h"
 #include "history/campaign_history.h"
 #include "requirements/requirement_list.h"
+#include "summaries/campaign_directory.h"
+#include "summaries/summary_reader.h"
 #include "web/messages.h"
 
 namespace html {

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "summaries/test_outcome.h"
+
 namespace html {
 
 enum class ChangeKind { NewlyFailing, Fixed, Added, Removed, Requirement };
@@ -30,13 +32,6 @@ struct Change {
   // The test's entry in either campaign, relative to the directory of its
   // summary; empty when not known.
   std::string link_before, link_after;
-};
-
-struct TestOutcome {
-  std::string service;
-  std::string test;
-  bool passed = true;
-  std::string link;  // its entry, relative to its summary's directory
 };
 
 using ChangeSink = std::function<void(const Change&)>;

@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "campaign/campaign_gate.h"
-#include "campaign/summary_tests.h"
+#include "summaries/summary_tests.h"
 #include "web/markup.h"
 #include "web/messages.h"
 

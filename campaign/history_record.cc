@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "campaign/campaign_view.h"
-#include "campaign/summary_reader.h"
-#include "campaign/summary_tests.h"
+#include "summaries/summary_reader.h"
+#include "summaries/summary_tests.h"
 
 namespace html {
 namespace {

@@ -9,8 +9,8 @@
 
 #include "campaign/campaign_view.h"
 #include "campaign/history_sections.h"
-#include "campaign/summary_tests.h"
 #include "requirements/requirement_list.h"
+#include "summaries/summary_tests.h"
 #include "web/labels.h"
 #include "web/markup.h"
 #include "web/messages.h"

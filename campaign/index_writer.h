@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "campaign/history_record.h"
-#include "campaign/summary_reader.h"
-#include "web/test_records.h"
+#include "summaries/summary_reader.h"
+#include "summaries/test_records.h"
 #include "web/spool.h"
 
 namespace html {

@@ -7,8 +7,8 @@
 #include <thread>
 #include <unordered_map>
 
-#include "campaign/summary_reader.h"
-#include "campaign/summary_tests.h"
+#include "summaries/summary_reader.h"
+#include "summaries/summary_tests.h"
 #include "web/csv_json.h"
 #include "web/markup.h"
 #include "web/messages.h"

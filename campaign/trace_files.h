@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "web/test_records.h"
+#include "summaries/test_records.h"
 
 namespace html {
 

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "campaign/baseline_campaign.h"
-#include "campaign/campaign_directory.h"
 #include "campaign/campaign_gate.h"
 #include "campaign/campaign_view.h"
 #include "campaign/index_writer.h"
@@ -19,6 +18,7 @@
 #include "companion/output_plan.h"
 #include "history/campaign_history.h"
 #include "requirements/requirement_list.h"
+#include "summaries/campaign_directory.h"
 
 namespace html {
 

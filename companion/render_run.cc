@@ -12,10 +12,8 @@
 #include <system_error>
 #include <vector>
 
-#include "campaign/campaign_directory.h"
 #include "campaign/campaign_view.h"
 #include "campaign/index_writer.h"
-#include "campaign/summary_reader.h"
 #include "companion/campaign_run.h"
 #include "companion/output_plan.h"
 #include "pages/event_relay.h"
@@ -24,10 +22,12 @@
 #include "pages/report_names.h"
 #include "pages/report_pages.h"
 #include "pages/report_pass.h"
-#include "pages/summary_format.h"
 #include "pages/summary_writer.h"
-#include "web/test_records.h"
 #include "pages/unreadable_page.h"
+#include "summaries/campaign_directory.h"
+#include "summaries/summary_format.h"
+#include "summaries/summary_reader.h"
+#include "summaries/test_records.h"
 #include "web/installation.h"
 #include "web/markup.h"
 #include "web/messages.h"

@@ -8,10 +8,10 @@
 #include <sstream>
 #include <string>
 
-#include "campaign/summary_reader.h"
-#include "campaign/summary_tests.h"
 #include "pages/report_pass.h"
 #include "pages/summary_writer.h"
+#include "summaries/summary_reader.h"
+#include "summaries/summary_tests.h"
 
 namespace fs = std::filesystem;
 

@@ -27,8 +27,6 @@
 #include <string_view>
 #include <vector>
 
-#include "campaign/summary_reader.h"
-#include "campaign/summary_tests.h"
 #include "fuzz_files.h"
 #include "output_checks.h"
 #include "pages/junit_writer.h"
@@ -38,9 +36,11 @@
 #include "pages/report_pass.h"
 #include "pages/summary_writer.h"
 #include "pages/unreadable_page.h"
+#include "summaries/summary_reader.h"
+#include "summaries/summary_tests.h"
+#include "summaries/test_records.h"
 #include "web/messages.h"
 #include "web/output_file.h"
-#include "web/test_records.h"
 
 namespace {
 

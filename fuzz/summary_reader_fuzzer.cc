@@ -27,10 +27,10 @@
 
 #include "campaign/campaign_view.h"
 #include "campaign/index_writer.h"
-#include "campaign/summary_reader.h"
-#include "campaign/summary_tests.h"
 #include "fuzz_files.h"
 #include "output_checks.h"
+#include "summaries/summary_reader.h"
+#include "summaries/summary_tests.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <utility>
 
-#include "pages/summary_format.h"
+#include "summaries/summary_format.h"
 #include "web/csv_json.h"
 #include "web/markup.h"
 #include "web/output_file.h"
@@ -11,9 +11,10 @@
 
 namespace html {
 
-// A text of the report, cut where no reader of summaries takes it whole.
+// A text of the report as the summary keeps it.
 void append_json_string(std::string& out, std::string_view text) {
-  out += json_string(text.size() > kShownTextBytes ? cut_text(text, kShownTextBytes) : text);
+  std::string scratch;
+  append_json_text(out, summary::kept_text(text, scratch));
 }
 
 namespace {

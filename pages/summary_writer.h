@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "pages/report_events.h"
-#include "web/test_records.h"
+#include "summaries/test_records.h"
 #include "web/spool.h"
 
 namespace html {

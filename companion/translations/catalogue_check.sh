@@ -14,7 +14,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 status=0
 fail() { echo "FAIL: $*" >&2; status=1; }
-rooms=(web requirements pages history campaign companion)
+rooms=(web requirements summaries pages history campaign companion)
 
 for ts in "$source_dir"/companion/translations/*.ts; do
   name=$(basename "$ts")

@@ -1,4 +1,4 @@
-#include "web/test_records.h"
+#include "summaries/test_records.h"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "testsupport/tool_run.h"
+#include "web/markup.h"
 
 namespace html {
 namespace {
@@ -46,11 +47,13 @@ TEST(TestRecordsTest, ReportsReadBackInOrderWithTheirServicesRequirements) {
   records.add_service(1, {"R_CUT"});
   records.truncate(cut_start);
 
-  // Then one whose names are longer than a piece the reader takes at once.
+  // Then texts as the summary keeps them: a name past what any reader
+  // takes is cut, bytes that are no text become U+FFFD; and a record longer
+  // than a piece the reader takes at once.
   const RecordedRange second_start = records.mark();
   const std::string long_name(3u << 20, 'x');
-  records.add(1, 1, true, long_name, "t", {long_name});
-  records.add(1, 2, true, "s", "t2", {});
+  records.add(1, 1, true, long_name, "t\xff", {long_name});
+  records.add(1, 2, true, "s", "t2", std::vector<std::string>(40, std::string(kShownTextBytes, 'r')));
   const RecordedRange second = records.since(second_start);
   ASSERT_FALSE(records.failed());
 
@@ -62,8 +65,9 @@ TEST(TestRecordsTest, ReportsReadBackInOrderWithTheirServicesRequirements) {
   const std::vector<std::string> lines = read_back(records, second, ok);
   EXPECT_TRUE(ok);
   ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(lines[0].size(), 2 * long_name.size() + std::string("1:/1:t +|,|").size());
-  EXPECT_EQ(lines[1], "1:s/2:t2 +||");
+  const std::string cut = std::string(kShownTextBytes, 'x') + "\u2026";
+  EXPECT_EQ(lines[0], "1:" + cut + "/1:t\ufffd +|" + cut + ",|");
+  EXPECT_EQ(lines[1].size(), std::string("1:s/2:t2 +||").size() + 40 * (kShownTextBytes + 1));
 }
 
 TEST(TestRecordsTest, ARangeThatCutsARecordIsRefused) {

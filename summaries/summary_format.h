@@ -2,11 +2,15 @@
 // The summary of a report (PAGE.summary.json beside its page) is what the
 // pass over a report leaves for the campaign, which is made from summaries
 // alone: its file name and its field names are written here only, for the
-// writer beside this file and for the campaign's readers. The fields are
-// described in trepgen-html(1).
+// pass's summary writer and for the readers beside this file. The fields
+// are described in trepgen-html(1).
 
 #include <cstddef>
+#include <string>
 #include <string_view>
+
+#include "web/markup.h"
+#include "web/valid_text.h"
 
 namespace html::summary {
 
@@ -60,5 +64,18 @@ inline constexpr std::string_view kTest = "test";
 inline constexpr std::string_view kFailedElements = "failed_elements";
 inline constexpr std::string_view kServiceNumber = "service_number";
 inline constexpr std::string_view kTestNumber = "test_number";
+
+// A report's text as a summary holds it, and as the records of a run's
+// tests hold it: cut past kShownTextBytes (no reader takes more), valid
+// text. Either `text` itself or `scratch` made of it.
+inline std::string_view kept_text(std::string_view text, std::string& scratch) {
+  if (text.size() > kShownTextBytes) {
+    scratch = valid_text(cut_text(text, kShownTextBytes));
+    return scratch;
+  }
+  if (is_valid_text(text)) return text;
+  scratch = valid_text(text);
+  return scratch;
+}
 
 }  // namespace html::summary

@@ -1,4 +1,4 @@
-#include "campaign/summary_tests.h"
+#include "summaries/summary_tests.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -7,10 +7,10 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
-#include "campaign/json_place.h"
-#include "campaign/summary_input.h"
-#include "campaign/summary_reader.h"
-#include "pages/summary_format.h"
+#include "summaries/json_place.h"
+#include "summaries/summary_format.h"
+#include "summaries/summary_input.h"
+#include "summaries/summary_reader.h"
 #include "web/markup.h"
 #include "web/messages.h"
 #include "web/valid_text.h"

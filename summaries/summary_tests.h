@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "campaign/campaign_changes.h"
-#include "web/test_records.h"
+#include "summaries/test_outcome.h"
+#include "summaries/test_records.h"
 
 namespace html {
 

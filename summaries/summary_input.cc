@@ -1,4 +1,4 @@
-#include "campaign/summary_input.h"
+#include "summaries/summary_input.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

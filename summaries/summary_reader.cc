@@ -1,4 +1,4 @@
-#include "campaign/summary_reader.h"
+#include "summaries/summary_reader.h"
 
 #include <algorithm>
 #include <iterator>
@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "campaign/json_place.h"
-#include "campaign/summary_input.h"
-#include "pages/summary_format.h"
+#include "summaries/json_place.h"
+#include "summaries/summary_format.h"
+#include "summaries/summary_input.h"
 #include "web/messages.h"
 #include "web/valid_text.h"
 

@@ -1,4 +1,4 @@
-#include "campaign/campaign_directory.h"
+#include "summaries/campaign_directory.h"
 
 #include <sys/stat.h>
 
@@ -7,8 +7,8 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
-#include "campaign/summary_input.h"
-#include "pages/summary_format.h"
+#include "summaries/summary_format.h"
+#include "summaries/summary_input.h"
 #include "web/csv_json.h"
 #include "web/messages.h"
 #include "web/output_file.h"

@@ -1,7 +1,9 @@
-#include "web/test_records.h"
+#include "summaries/test_records.h"
 
 #include <algorithm>
 #include <cstring>
+
+#include "summaries/summary_format.h"
 
 namespace html {
 namespace {
@@ -10,12 +12,18 @@ constexpr std::size_t kPiece = 1u << 20;
 
 void put32(std::string& out, std::uint32_t value) { out.append(reinterpret_cast<const char*>(&value), sizeof value); }
 
+// A text as the report's summary holds it, so that a reader of records
+// gets what a reader of the summary gets.
+void put_text(std::string& out, std::string_view text) {
+  std::string scratch;
+  const std::string_view kept = summary::kept_text(text, scratch);
+  put32(out, static_cast<std::uint32_t>(kept.size()));
+  out.append(kept);
+}
+
 void put_texts(std::string& out, const std::vector<std::string>& texts) {
   put32(out, static_cast<std::uint32_t>(texts.size()));
-  for (const std::string& text : texts) {
-    put32(out, static_cast<std::uint32_t>(text.size()));
-    out.append(text);
-  }
+  for (const std::string& text : texts) put_text(out, text);
 }
 
 // The fields of one record, read in order; false once one does not fit.
@@ -125,10 +133,8 @@ void TestRecords::add(std::uint32_t service_number, std::uint32_t test_number, b
   put32(record_, service_number);
   put32(record_, test_number);
   put32(record_, passed ? 1 : 0);
-  put32(record_, static_cast<std::uint32_t>(service.size()));
-  record_.append(service);
-  put32(record_, static_cast<std::uint32_t>(test.size()));
-  record_.append(test);
+  put_text(record_, service);
+  put_text(record_, test);
   put_texts(record_, requirements);
   const auto length = static_cast<std::uint32_t>(record_.size());
   std::memcpy(record_.data(), &length, sizeof length);
