@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets into build-fuzz and runs each for SECONDS on a
-# scratch copy of its seeds with its format's dictionary, one after the
-# other. Fails on the first crash, leak, sanitizer report, broken property
-# or timeout; the input that caused it is kept under build-fuzz/artifacts/.
+# scratch copy of its seeds with its format's dictionary, two at a time.
+# Fails on the first crash, leak, sanitizer report, broken property or
+# timeout; the input that caused it is kept under build-fuzz/artifacts/.
 #   fuzz/run.sh SECONDS
 set -euo pipefail
 
@@ -38,13 +38,12 @@ targets=(
   reqif_reader_fuzzer:reqif_reader:reqif
   summary_reader_fuzzer:summary_reader:summary
 )
-for entry in "${targets[@]}"; do
-  IFS=: read -r target seed_dir dictionary <<<"$entry"
-  seeds=$root/fuzz/corpus/$seed_dir
-  work=$scratch/$target
+# One target: its own scratch copy of the seeds; its log shown when it fails.
+run_target() {
+  local target=$1 seed_dir=$2 dictionary=$3
+  local seeds=$root/fuzz/corpus/$seed_dir work=$scratch/$target
   mkdir -p "$work/corpus" "$work/tmp"
   cp "$seeds"/* "$work/corpus/"
-  echo "fuzz: $target for ${seconds}s"
   # Standard error is closed for the target's own messages; libFuzzer and
   # the sanitizers keep reporting on a copy of it.
   if ! (cd "$work" && TMPDIR=$work/tmp "$build/$target" \
@@ -55,8 +54,28 @@ for entry in "${targets[@]}"; do
           corpus >"$work/log" 2>&1); then
     tail -n 80 "$work/log" >&2
     echo "fuzz: $target FAILED; input kept in $build/artifacts/" >&2
-    exit 1
+    return 1
   fi
+  echo "fuzz: $target for ${seconds}s"
   grep -E '^(#[0-9]+.*DONE|stat::number_of_executed_units|stat::average_exec_per_sec|stat::peak_rss_mb)' "$work/log" || true
+}
+
+# As many targets at once as there are processors (FUZZ_JOBS, 2 unless
+# told), each a process of its own; the first failure ends the run once
+# the targets already started are over.
+jobs=${FUZZ_JOBS:-2}
+failed=0
+pids=()
+for entry in "${targets[@]}"; do
+  IFS=: read -r target seed_dir dictionary <<<"$entry"
+  run_target "$target" "$seed_dir" "$dictionary" &
+  pids+=("$!")
+  if ((${#pids[@]} >= jobs)); then
+    wait "${pids[0]}" || failed=1
+    pids=("${pids[@]:1}")
+    ((failed == 0)) || break
+  fi
 done
+for pid in "${pids[@]}"; do wait "$pid" || failed=1; done
+((failed == 0)) || exit 1
 echo "fuzz: no failure"
