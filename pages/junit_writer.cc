@@ -141,11 +141,15 @@ void JUnitWriter::begin_report(const std::string& label) {
   run_suite_done_ = false;
   report_tests_ = report_failures_ = 0;
   report_start_ = body_.size();
+  tests_before_ = tests_;
+  failures_before_ = failures_;
 }
 
 void JUnitWriter::unreadable(const std::string& label, const std::string& file, const std::string& message) {
   body_.truncate(report_start_);
   report_tests_ = report_failures_ = 0;
+  tests_ = tests_before_;
+  failures_ = failures_before_;
   ++errors_;
   std::string out = "  <testsuite name=\"";
   append_attribute(out, label);

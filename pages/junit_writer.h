@@ -54,7 +54,11 @@ class JUnitWriter : public ReportEvents {
   std::string directory_;
   std::int64_t tests_ = 0, failures_ = 0, errors_ = 0;
   std::int64_t report_tests_ = 0, report_failures_ = 0;
+  // Where the report's suites start, and the totals before it: what an
+  // unreadable report's pass added is taken back, whether or not its root
+  // element had ended (text after it makes the report unreadable too).
   std::uint64_t report_start_ = 0;
+  std::int64_t tests_before_ = 0, failures_before_ = 0;
   std::string label_, timestamp_;
   std::string run_properties_;
   bool run_suite_done_ = false;
