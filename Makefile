@@ -40,7 +40,7 @@ check:
 
 check-asan:
 	@tools/setup.sh build test
-	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTREPGEN_SANITIZE=ON -DTREPGEN_WERROR=ON >/dev/null
+	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DTREPGEN_SANITIZE=ON -DTREPGEN_WERROR=ON >/dev/null
 	@cmake --build $(ASAN_BUILD) --parallel $(JOBS)
 	@cd $(ASAN_BUILD) && ctest --output-on-failure -j2 -LE no-asan
 

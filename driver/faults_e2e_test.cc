@@ -72,6 +72,11 @@ TEST(HostileInputTest, EveryInputGivesAReportOrAMessage) {
 }
 
 TEST(HostileInputTest, AMillionServices) {
+#if defined(__SANITIZE_ADDRESS__)
+  // A check of scale: the plain build runs it; under AddressSanitizer it
+  // costs half a minute and reaches no code the smaller tests do not.
+  GTEST_SKIP() << "a check of scale, run in the plain build";
+#endif
   TempDir dir;
   write_file(dir / "in.rod", many_services(1000000));
   ToolResult r = run_tool({.args = {"in.rod"}, .cwd = dir.path()});
