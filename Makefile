@@ -28,10 +28,13 @@ demo:
 	@cmake --build $(BUILD) --parallel $(JOBS) --target trepgen trepgen-html catalogues report_style_sheet
 	@tools/demo.sh $(BUILD)
 
-# Everything CI runs, with compiler warnings as errors.
+# Everything CI runs, with compiler warnings as errors. Its builds are
+# unity builds (a few sources compiled as one), which halve the time of a
+# whole build from nothing, as CI's always is.
+CHECK_FLAGS = -DTREPGEN_TESTS=ON -DTREPGEN_WERROR=ON -DCMAKE_UNITY_BUILD=ON
 check:
 	@tools/setup.sh build test fuzz package
-	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DTREPGEN_TESTS=ON -DTREPGEN_WERROR=ON >/dev/null
+	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) $(CHECK_FLAGS) >/dev/null
 	@cmake --build $(BUILD) --parallel $(JOBS)
 	@cd $(BUILD) && ctest --output-on-failure -j2
 	@$(MAKE) --no-print-directory check-asan
@@ -40,7 +43,7 @@ check:
 
 check-asan:
 	@tools/setup.sh build test
-	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DTREPGEN_SANITIZE=ON -DTREPGEN_WERROR=ON >/dev/null
+	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DTREPGEN_SANITIZE=ON $(CHECK_FLAGS) >/dev/null
 	@cmake --build $(ASAN_BUILD) --parallel $(JOBS)
 	@cd $(ASAN_BUILD) && ctest --output-on-failure -j2 -LE no-asan
 
@@ -49,7 +52,7 @@ check-asan:
 TSAN_TESTS = text_tests reader_tests writer_tests
 check-tsan:
 	@tools/setup.sh build test
-	@cmake -S . -B $(TSAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTREPGEN_SANITIZE_THREAD=ON -DTREPGEN_WERROR=ON >/dev/null
+	@cmake -S . -B $(TSAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTREPGEN_SANITIZE_THREAD=ON $(CHECK_FLAGS) >/dev/null
 	@cmake --build $(TSAN_BUILD) --parallel $(JOBS) --target $(TSAN_TESTS)
 	@cd $(TSAN_BUILD) && for t in $(TSAN_TESTS); do \
 	  ZORVEXDIR=$$PWD TSAN_OPTIONS=halt_on_error=1:exitcode=66 ./$$t --gtest_brief=1 || exit 1; done

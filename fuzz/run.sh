@@ -14,13 +14,13 @@ build=${FUZZ_BUILD:-$root/build-fuzz}
 generator=()
 command -v ninja >/dev/null && generator=(-G Ninja)
 
-# -O1 with line tables only: what libFuzzer suggests, and quicker to build
-# than -O2 with full debug information, which the short runs of
-# `make check` feel.
+# -O1 with line tables only, a unity build: what libFuzzer suggests, and
+# quicker to build than -O2 with full debug information one source at a
+# time, which the short runs of `make check` feel.
 if [[ ! -f "$build/CMakeCache.txt" ]]; then
   cmake -S "$root/fuzz" -B "$build" "${generator[@]}" \
     -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -DNDEBUG" >/dev/null
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -DNDEBUG" -DCMAKE_UNITY_BUILD=ON >/dev/null
 fi
 # Quiet when it builds; the compiler's or linker's words when it does not.
 if ! cmake --build "$build" --parallel 2 >"$build/build.log" 2>&1; then

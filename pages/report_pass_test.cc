@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // Every event as a line, to compare with what the report says.
-class Recorder : public html::ReportEvents {
+class EventLines : public html::ReportEvents {
  public:
   std::vector<std::string> lines;
   static std::string where(const html::Holder& h) {
@@ -90,7 +90,7 @@ TEST_F(ReportPassTest, EveryPartOfAReportReachesTheEventsInDocumentOrder) {
 		</TEST>
 	</SERVICE>
 </RUN>)X");
-  Recorder recorder;
+  EventLines recorder;
   html::ReadError error;
   ASSERT_TRUE(html::read_report(file, recorder, error)) << error.message;
   EXPECT_EQ(recorder.lines, (std::vector<std::string>{
@@ -108,7 +108,7 @@ TEST_F(ReportPassTest, EveryAmpersandOfManyAttributesReadsAsItself) {
   std::string text = "<RUN><REPORT_INFO";
   for (int at = 0; at < 40; ++at) text += " A" + std::to_string(at) + "=\"x&amp;" + std::to_string(at) + "\"";
   text += "></REPORT_INFO></RUN>";
-  class Entries : public Recorder {
+  class Entries : public EventLines {
    public:
     std::vector<std::string> values;
     void run_entry(std::string_view, const html::Attributes& a) override {
@@ -145,7 +145,7 @@ TEST_F(ReportPassTest, HostileOrBrokenReportsAreRefusedWithTheirLine) {
        "not well-formed: its text cannot be read in the encoding it declares"},
   };
   for (const Case& c : cases) {
-    Recorder recorder;
+    EventLines recorder;
     html::ReadError error;
     EXPECT_FALSE(html::read_report(write(c.name, c.text), recorder, error)) << c.name;
     EXPECT_EQ(error.line, c.line) << c.name << ": " << error.message;
@@ -165,7 +165,7 @@ TEST_F(ReportPassTest, OnlyRegularFilesAreRead) {
       {(dir_ / "missing.req.xml").string(), "cannot be read: No such file or directory"},
   };
   for (const Case& c : cases) {
-    Recorder recorder;
+    EventLines recorder;
     html::ReadError error;
     EXPECT_FALSE(html::read_report(c.file, recorder, error));
     EXPECT_EQ(error.message, c.message);
