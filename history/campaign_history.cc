@@ -179,6 +179,14 @@ std::unique_ptr<CampaignHistory> CampaignHistory::open(const std::string& file, 
   std::unique_ptr<CampaignHistory> history(new CampaignHistory(file, std::move(db), read_only));
   sqlite3* handle = history->db_.get();
 
+  // The stamps and the tables are read in one transaction: a run that is
+  // making a new history at this moment is seen before or after, never half
+  // way (tables made but the stamps not yet read, say).
+  if (sqlite3_exec(handle, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    refusal = HistoryRefusal::Unusable;
+    error = history->failure(translate("messages", "reading it"));
+    return nullptr;
+  }
   int result = SQLITE_OK;
   const std::int64_t application = pragma(handle, "application_id", result);
   if (result == SQLITE_NOTADB || result == SQLITE_CORRUPT) {
@@ -194,6 +202,11 @@ std::unique_ptr<CampaignHistory> CampaignHistory::open(const std::string& file, 
   Schema schema;
   if (!read_schema(handle, schema)) {
     error = refused_as_no_history(file);
+    return nullptr;
+  }
+  if (sqlite3_exec(handle, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    refusal = HistoryRefusal::Unusable;
+    error = history->failure(translate("messages", "reading it"));
     return nullptr;
   }
   if (application == 0 && version == 0 && schema.empty()) {

@@ -3,7 +3,8 @@
 # after each (PRAGMA integrity_check, every campaign stored before still
 # there, none stored that its run did not report):
 #   1. kill -9 at random points of an append, many rounds;
-#   2. two runs appending to one file at once, both landing;
+#   2. two runs appending to one file at once, both landing, also when
+#      both find no history and one of them makes it;
 #   3. a full disk (a small tmpfs): status 1, a message, the pages written,
 #      the history as it was;
 #   4. a read-only file system: the same;
@@ -118,6 +119,20 @@ for round in 1 2 3; do
   check "$history" "after concurrent round $round"
 done
 [[ $(sqlite3 "$history" 'SELECT count(*) FROM campaign') -eq 6 ]] || fail "the concurrent appends did not all land"
+# Two runs that both find no history: one makes it, both land.
+for round in 1 2 3 4 5; do
+  history=$work/new$round.db
+  "$html" -o "$work/out_a" --merge "$work/pages1" --history "$history" --campaign a >"$work/a.txt" 2>&1 &
+  first=$!
+  "$html" -o "$work/out_b" --merge "$work/pages2" --history "$history" --campaign b >"$work/b.txt" 2>&1 &
+  second=$!
+  code_a=0 code_b=0
+  wait "$first" || code_a=$?
+  wait "$second" || code_b=$?
+  [[ $code_a -eq 0 && $code_b -eq 0 ]] ||
+    fail "new history $round: statuses $code_a and $code_b: $(cat "$work/a.txt" "$work/b.txt" | head -4)"
+  [[ $(sqlite3 "$history" 'SELECT count(*) FROM campaign') -eq 2 ]] || fail "new history $round: not both campaigns"
+done
 
 # mount_tmpfs DIR SIZE / mount_read_only DIR: as root, or in a namespace.
 mount_tmpfs() { mount -t tmpfs -o "size=$2" tmpfs "$1" && mounts+=("$1"); }
