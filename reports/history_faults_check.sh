@@ -103,35 +103,32 @@ echo after >>"$work/stored"
 check "$history" "after the kills"
 
 # 2. Two runs at once, three times: both land.
+# both_at_once HISTORY NAME_A NAME_B WHAT: the two campaigns appended by two
+# runs started together; false after saying why when either failed.
+both_at_once() {
+  "$html" -o "$work/out_a" --merge "$work/pages1" --history "$1" --campaign "$2" >"$work/a.txt" 2>&1 &
+  local first=$! second code_a=0 code_b=0
+  "$html" -o "$work/out_b" --merge "$work/pages2" --history "$1" --campaign "$3" >"$work/b.txt" 2>&1 &
+  second=$!
+  wait "$first" || code_a=$?
+  wait "$second" || code_b=$?
+  [[ $code_a -eq 0 && $code_b -eq 0 ]] && return
+  fail "$4: statuses $code_a and $code_b: $(cat "$work/a.txt" "$work/b.txt" | head -4)"
+  return 1
+}
 : >"$work/stored"
 history=$work/concurrent.db
 for round in 1 2 3; do
-  "$html" -o "$work/out_a" --merge "$work/pages1" --history "$history" --campaign "a$round" >"$work/a.txt" 2>&1 &
-  first=$!
-  "$html" -o "$work/out_b" --merge "$work/pages2" --history "$history" --campaign "b$round" >"$work/b.txt" 2>&1 &
-  second=$!
-  code_a=0 code_b=0
-  wait "$first" || code_a=$?
-  wait "$second" || code_b=$?
-  [[ $code_a -eq 0 && $code_b -eq 0 ]] ||
-    fail "concurrent round $round: statuses $code_a and $code_b: $(cat "$work/a.txt" "$work/b.txt" | head -4)"
+  both_at_once "$history" "a$round" "b$round" "concurrent round $round" || true
   printf 'a%s\nb%s\n' "$round" "$round" >>"$work/stored"
   check "$history" "after concurrent round $round"
 done
 [[ $(sqlite3 "$history" 'SELECT count(*) FROM campaign') -eq 6 ]] || fail "the concurrent appends did not all land"
 # Two runs that both find no history: one makes it, both land.
 for round in 1 2 3 4 5; do
-  history=$work/new$round.db
-  "$html" -o "$work/out_a" --merge "$work/pages1" --history "$history" --campaign a >"$work/a.txt" 2>&1 &
-  first=$!
-  "$html" -o "$work/out_b" --merge "$work/pages2" --history "$history" --campaign b >"$work/b.txt" 2>&1 &
-  second=$!
-  code_a=0 code_b=0
-  wait "$first" || code_a=$?
-  wait "$second" || code_b=$?
-  [[ $code_a -eq 0 && $code_b -eq 0 ]] ||
-    fail "new history $round: statuses $code_a and $code_b: $(cat "$work/a.txt" "$work/b.txt" | head -4)"
-  [[ $(sqlite3 "$history" 'SELECT count(*) FROM campaign') -eq 2 ]] || fail "new history $round: not both campaigns"
+  both_at_once "$work/new$round.db" a b "new history $round" || continue
+  [[ $(sqlite3 "$work/new$round.db" 'SELECT count(*) FROM campaign') -eq 2 ]] ||
+    fail "new history $round: not both campaigns"
 done
 
 # mount_tmpfs DIR SIZE / mount_read_only DIR: as root, or in a namespace.
