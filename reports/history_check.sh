@@ -31,8 +31,8 @@ import sys
 from collections import OrderedDict
 path, label, tests = sys.argv[1], sys.argv[2], sys.argv[3:]
 services = OrderedDict()
-for spec in tests:
-    parts = spec.split(":")
+for entry in tests:
+    parts = entry.split(":")
     services.setdefault(parts[0], []).append(parts[1:])
 run_ok = all(t[1] == "OK" for ts in services.values() for t in ts)
 with open(path, "w") as out:
