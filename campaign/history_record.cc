@@ -38,7 +38,7 @@ bool store(CampaignHistory::Append& append, const CampaignView& view, const std:
           const ShownTest key{report.label, test.service_number, test.test_number};
           if (shown_failed.contains(key)) since[key] = from;
         },
-        error);
+        error, &head);
     if (!stored) return false;
     if (!read) {
       error = report.summary_file + ": " + error;

@@ -206,7 +206,7 @@ bool write_rows(TraceWriter& writer, OutputFile& file, const TracedReport& repor
           writer.taken();
         }
       },
-      error);
+      error, &head);
 }
 
 }  // namespace

@@ -191,27 +191,28 @@ bool for_each_failed_test(const std::string& file, const std::function<bool(cons
 }
 
 bool for_each_report_test(const std::string& summary_file, const RecordedRange& recorded,
-                          const std::function<void(const SummaryTest&)>& on_test, std::string& error) {
+                          const std::function<void(const SummaryTest&)>& on_test, std::string& error,
+                          const SummaryHead* head) {
   if (recorded.records == nullptr) return for_each_summary_test(summary_file, on_test, error);
-  // The records hold what the list holds; the head gives the pages.
-  SummaryHead head;
-  if (!read_summary(summary_file, head, [](const SummaryRequirement&) {}, error)) return false;
+  // The records hold what the list holds, as valid text; the head gives
+  // the pages.
+  SummaryHead read_head;
+  if (head == nullptr) {
+    if (!read_summary(summary_file, read_head, [](const SummaryRequirement&) {}, error)) return false;
+    head = &read_head;
+  }
   SummaryTest test;
   test.service_requirements_known = true;
   const bool read = recorded.records->for_each(recorded, [&](const TestRecord& record) {
-    test.service = valid_text(record.service);
-    test.test = valid_text(record.test);
+    test.service = record.service;
+    test.test = record.test;
     test.passed = record.passed;
     test.service_number = record.service_number;
     test.test_number = record.test_number;
-    test.link = test_link(head.service_pages, head.page, record.service_number, record.test_number);
-    test.requirements.clear();
-    for (std::string_view name : record.requirements) {
-      if (test.requirements.size() == kRequirementsKept) break;
-      test.requirements.push_back(valid_text(name));
-    }
-    test.service_requirements.clear();
-    for (std::string_view name : record.service_requirements) test.service_requirements.push_back(valid_text(name));
+    test.link = test_link(head->service_pages, head->page, record.service_number, record.test_number);
+    const std::size_t kept = std::min(record.requirements.size(), kRequirementsKept);
+    test.requirements.assign(record.requirements.begin(), record.requirements.begin() + kept);
+    test.service_requirements.assign(record.service_requirements.begin(), record.service_requirements.end());
     on_test(test);
   });
   if (!read) error = translate("messages", "the tests kept for the campaign cannot be read back");

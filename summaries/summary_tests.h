@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "summaries/summary_reader.h"
 #include "summaries/test_outcome.h"
 #include "summaries/test_records.h"
 
@@ -44,9 +45,11 @@ bool for_each_failed_test(const std::string& file, const std::function<bool(cons
 
 // The tests of a report of this campaign: from the records its pass kept
 // when there are some (the same tests, texts and links as its summary's
-// list, without parsing it), else from the summary FILE.
+// list, without parsing it), else from the summary FILE. `head`, when the
+// caller has read it already, gives the pages of the records' links.
 bool for_each_report_test(const std::string& summary_file, const RecordedRange& recorded,
-                          const std::function<void(const SummaryTest&)>& on_test, std::string& error);
+                          const std::function<void(const SummaryTest&)>& on_test, std::string& error,
+                          const SummaryHead* head = nullptr);
 
 // The same tests kept, for comparing one report of two campaigns.
 bool read_summary_tests(const std::string& file, const RecordedRange& recorded, std::vector<TestOutcome>& tests,
