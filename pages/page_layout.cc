@@ -44,6 +44,13 @@ constexpr std::uint64_t kPageListBytes = 256u << 10;
 constexpr std::uint64_t kOverviewFrame = 16u << 10;
 constexpr std::uint32_t kNone = UINT32_MAX;
 
+// The page of service `number` (from 1): the first page for a number that
+// no service has.
+std::uint32_t page_of(const ServiceParts& parts, const ServicePageIndex& pages, std::uint32_t number) {
+  if (number == 0 || number > parts.count()) return 0;
+  return pages.page(parts.ko(number - 1), number - 1);
+}
+
 }  // namespace
 
 // One report's pages, made one at a time: markers become the path from the
@@ -53,16 +60,23 @@ class PageLayout {
   explicit PageLayout(ReportPages& pages) : pages_(pages) {}
   bool write();
   const std::vector<std::string>& names() const { return names_; }
-  const std::vector<std::uint32_t>& service_pages() const { return service_page_; }
+  ServicePageIndex& service_pages() { return service_pages_; }
 
  private:
+  // A piece of a service on a page: all of it, or the tests between two
+  // cuts. The plan of the service pages waits in a spool, a page's pieces
+  // after another's, so that it does not grow with the report either.
   struct Range {
     bool ko;
     std::uint64_t from, to;
-    std::uint32_t part;
+    // Its service's <summary>, shown again on a page it continues on.
+    std::uint64_t summary_start, summary_end;
     bool reopen = false;  // a service continued from the page before
     bool close = false;   // a service continued on the page after
   };
+  static constexpr std::size_t kRangeBytes = 4 * 8 + 1;
+  void plan(const Range& range);
+  bool planned(std::uint32_t page, std::vector<Range>& ranges);
   // What a page holds, by the short names of its first and last rows.
   struct Span {
     std::string first, last;
@@ -130,8 +144,14 @@ class PageLayout {
   std::string carry_;
   std::uint64_t list_room_ = kPageListBytes;
   bool ok_ = true;
-  std::vector<std::vector<Range>> service_plan_;
-  std::vector<std::uint32_t> service_page_;  // by service number
+  // The plan of the service pages: how many pieces each page holds, the
+  // pieces in a spool, the last one held back until it is known whether
+  // its service goes on over the next page.
+  std::vector<std::uint32_t> planned_pieces_;
+  Spool plan_;
+  Range held_{};
+  bool holding_ = false;
+  ServicePageIndex service_pages_;
 };
 
 std::uint32_t PageLayout::add_page(std::string name) {
@@ -172,7 +192,7 @@ void PageLayout::put(std::string_view bytes) {
     std::uint32_t number;
     std::memcpy(&number, bytes.data() + at + 2, sizeof number);
     std::uint32_t target = 0;
-    if (kind == 'S') target = number < service_page_.size() ? service_page_[number] : 0;
+    if (kind == 'S') target = page_of(pages_.service_parts_, service_pages_, number);
     if (kind == 'R') target = number < pages_.requirements_.size() ? pages_.requirements_[number].page : 0;
     body_ += link(current_, target);
     at += kMarkSize;
@@ -562,7 +582,6 @@ std::string PageLayout::run_information() const {
 }
 
 bool PageLayout::write_single() {
-  service_page_.assign(pages_.services_ + 1, 0);
   for (auto& entry : pages_.requirements_) entry.page = 0;
   Overview overview;
   if (!pages_.modules_.empty()) overview.modules = modules_table();
@@ -582,31 +601,31 @@ bool PageLayout::write_single() {
 // Services in the order the page shows them (failing ones first), packed
 // into pages; a service larger than a page is cut between its tests.
 void PageLayout::plan_services() {
-  service_page_.assign(pages_.services_ + 1, 0);
+  if (!plan_.open(pages_.place_.directory)) {
+    ok_ = false;
+    return;
+  }
   std::uint64_t used = kBudget;  // no page yet
   std::uint32_t number_of_pages = 0;
   auto new_page = [&] {
-    service_plan_.emplace_back();
+    planned_pieces_.push_back(0);
     add_page(stem_ + ".pages/services-" + std::to_string(++number_of_pages) + ".html");
     used = 0;
   };
-  auto place = [&](const Range& range) {
-    service_plan_.back().push_back(range);
-    const std::string_view name = pages_.part_name(range.part);
-    spans_.back().add(name, name);
-  };
   for (bool ko : {true, false}) {
-    CutSpool& spool = ko ? pages_.services_ko_ : pages_.services_ok_;
-    for (std::uint32_t index = 0; index < pages_.service_parts_.size(); ++index) {
-      const auto& part = pages_.service_parts_[index];
-      if (part.ko != ko) continue;
+    const CutSpool& spool = ko ? pages_.services_ko_ : pages_.services_ok_;
+    const bool read = pages_.service_parts_.read(ko, [&](const ServicePart& part) {
       std::uint64_t size = estimate(part.end - part.start, part.markers_end - part.markers_start);
       if (used + size > kBudget && used > 0) new_page();
-      service_page_[index + 1] = static_cast<std::uint32_t>(names_.size() - 1);
+      service_pages_.place(ko, part.index, static_cast<std::uint32_t>(names_.size() - 1));
+      auto place = [&](std::uint64_t from, std::uint64_t to, bool reopen) {
+        plan(Range{ko, from, to, part.summary_start, part.summary_end, reopen, false});
+        spans_.back().add(part.name, part.name);
+      };
       if (used + size <= kBudget) {
-        place(Range{ko, part.start, part.end, index});
+        place(part.start, part.end, false);
         used += size;
-        continue;
+        return;
       }
       // Cut between tests.
       std::uint64_t from = part.start, markers_from = part.markers_start;
@@ -618,26 +637,69 @@ void PageLayout::plan_services() {
         if (to <= from) continue;
         std::uint64_t piece = estimate(to - from, markers_to - markers_from);
         if (used > 0 && used + piece > kBudget) {
-          service_plan_.back().back().close = true;
+          held_.close = true;
           new_page();
           reopen = true;
           used = reopen_size;
         }
-        place(Range{ko, from, to, index, reopen, false});
+        place(from, to, reopen);
         reopen = false;
         used += piece;
         from = to;
         markers_from = markers_to;
       }
-    }
+    });
+    if (!read) ok_ = false;
   }
+  if (holding_) plan(Range{});
+}
+
+// Each piece waits until the next is planned: only then is it known
+// whether its service goes on over the next page.
+void PageLayout::plan(const Range& range) {
+  if (holding_) {
+    char record[kRangeBytes];
+    char* at = record;
+    for (std::uint64_t value : {held_.from, held_.to, held_.summary_start, held_.summary_end}) {
+      std::memcpy(at, &value, sizeof value);
+      at += sizeof value;
+    }
+    *at = static_cast<char>((held_.ko ? 1 : 0) | (held_.reopen ? 2 : 0) | (held_.close ? 4 : 0));
+    plan_.append(std::string_view(record, sizeof record));
+  }
+  held_ = range;
+  holding_ = !planned_pieces_.empty() && range.to > range.from;
+  if (holding_) ++planned_pieces_.back();
+}
+
+bool PageLayout::planned(std::uint32_t page, std::vector<Range>& ranges) {
+  std::uint64_t first = 0;
+  for (std::uint32_t before = 0; before < page; ++before) first += planned_pieces_[before];
+  std::string records;
+  if (!plan_.read(first * kRangeBytes, planned_pieces_[page] * kRangeBytes, records)) return false;
+  ranges.clear();
+  for (const char* at = records.data(); at < records.data() + records.size(); at += kRangeBytes) {
+    Range range{};
+    std::uint64_t values[4];
+    std::memcpy(values, at, sizeof values);
+    range.from = values[0];
+    range.to = values[1];
+    range.summary_start = values[2];
+    range.summary_end = values[3];
+    const char flags = at[sizeof values];
+    range.ko = (flags & 1) != 0;
+    range.reopen = (flags & 2) != 0;
+    range.close = (flags & 4) != 0;
+    ranges.push_back(range);
+  }
+  return true;
 }
 
 bool PageLayout::write_split() {
   add_page(pages_.place_.page);
   plan_services();
   const std::uint32_t first_service_page = 1;
-  const auto service_pages = static_cast<std::uint32_t>(service_plan_.size());
+  const auto service_pages = static_cast<std::uint32_t>(planned_pieces_.size());
   Overview overview;
 
   // Requirements first: the service pages link into them.
@@ -651,18 +713,19 @@ bool PageLayout::write_split() {
   if (!requirements_inline) requirement_rows(true);
   const auto requirement_pages = static_cast<std::uint32_t>(names_.size()) - first_requirement_page;
 
+  std::vector<Range> ranges;
   for (std::uint32_t at = 0; at < service_pages; ++at) {
     std::uint32_t page = first_service_page + at;
     begin(page, label("services"));
     put("<section id=\"services\"><h2>");
     put(label("services"));
     put("</h2>");
-    for (const Range& range : service_plan_[at]) {
+    if (!planned(at, ranges)) ok_ = false;
+    for (const Range& range : ranges) {
       CutSpool& spool = range.ko ? pages_.services_ko_ : pages_.services_ok_;
       if (range.reopen) {
-        const auto& part = pages_.service_parts_[range.part];
         put("<details class=\"svc\" open>");
-        put_spool(spool.spool, part.summary_start, part.summary_end);
+        put_spool(spool.spool, range.summary_start, range.summary_end);
         put("<p class=\"none\">" + std::string(label("continued")) + "</p><ul class=\"tests\">");
       }
       put_spool(spool.spool, range.from, range.to);
@@ -861,13 +924,13 @@ bool ReportPages::write() {
   PageLayout layout(*this);
   bool ok = layout.write();
   page_names_ = layout.names();
-  service_pages_ = layout.service_pages();
+  service_pages_ = std::move(layout.service_pages());
   return ok && !services_ko_.spool.failed() && !services_ok_.spool.failed() && !failed_table_.spool.failed() &&
          !holders_.failed() && !listings_.spool.failed();
 }
 
 std::string ReportPages::service_page(std::uint32_t number) const {
-  const std::uint32_t page = number < service_pages_.size() ? service_pages_[number] : 0;
+  const std::uint32_t page = page_of(service_parts_, service_pages_, number);
   return page < page_names_.size() ? page_names_[page] : place_.page;
 }
 

@@ -73,17 +73,13 @@ CutSpool::Cut CutSpool::rest() const {
   return Cut{spool.size(), markers, cut_text(first_, kCutNameBytes), cut_text(last_, kCutNameBytes)};
 }
 
-std::string_view ReportPages::part_name(std::uint32_t index) const {
-  const std::uint64_t start = index == 0 ? 0 : service_parts_[index - 1].name_end;
-  return std::string_view(part_names_).substr(start, service_parts_[index].name_end - start);
-}
-
 ReportPages::ReportPages(PagePlace place) : place_(std::move(place)) {}
 
 bool ReportPages::open() {
   opened_ = services_ko_.spool.open(place_.directory) && services_ok_.spool.open(place_.directory) &&
             failed_table_.spool.open(place_.directory) && service_rows_table_.spool.open(place_.directory) &&
-            holders_.open(place_.directory) && listings_.spool.open(place_.directory);
+            holders_.open(place_.directory) && listings_.spool.open(place_.directory) &&
+            service_parts_.open(place_.directory);
   return opened_;
 }
 
@@ -104,7 +100,7 @@ std::string& ReportPages::notes_target() { return in_service_ ? text_ : run_note
 
 void ReportPages::flush_service_text() {
   if (text_.empty()) return;
-  CutSpool& target = service_parts_.back().ko ? services_ko_ : services_ok_;
+  CutSpool& target = part_.ko ? services_ko_ : services_ok_;
   target.spool.append(text_);
   target.markers += text_markers_;
   text_.clear();
@@ -374,7 +370,8 @@ void ReportPages::service_start(const Service& service) {
   passed_ += service.passed;
   failed_ += service.failed;
 
-  ServicePart part;
+  ServicePart& part = part_;
+  part.index = service_parts_.count();
   part.ko = service.status != "OK";
   CutSpool& target = part.ko ? services_ko_ : services_ok_;
   part.start = target.spool.size();
@@ -398,9 +395,7 @@ void ReportPages::service_start(const Service& service) {
   append_counts(text_, service.passed, service.failed, service.tests);
   text_ += "</span></summary>";
   part.summary_end = part.start + text_.size();
-  part_names_ += cut_text(service.name, kCutNameBytes);
-  part.name_end = part_names_.size();
-  service_parts_.push_back(part);
+  part.name = cut_text(service.name, kCutNameBytes);
   flush_service_text();
 
   service_rows_.clear();
@@ -479,7 +474,7 @@ void ReportPages::test_end(const Service& service, const Test& test) {
     test_requirements_ += ", ";
     append_not_shown(test_requirements_, test_requirement_count_ - kCellItems);
   }
-  (service_parts_.back().ko ? services_ko_ : services_ok_).may_cut();
+  (part_.ko ? services_ko_ : services_ok_).may_cut();
   if (!test_failed_) return;
   ++service_failed_;
   service_rows_ += "<td class=\"test\">";
@@ -504,11 +499,12 @@ void ReportPages::service_end(const Service& service) {
   }
   text_ += "</details>";
   flush_service_text();
-  ServicePart& part = service_parts_.back();
+  ServicePart& part = part_;
   CutSpool& target = part.ko ? services_ko_ : services_ok_;
   part.end = target.spool.size();
   part.markers_end = target.markers;
   part.cut_count = static_cast<std::uint32_t>(target.cuts.size()) - part.first_cut;
+  service_parts_.add(part);
   in_service_ = false;
 
   // The failed rows, the service once beside them all.

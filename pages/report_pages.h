@@ -13,7 +13,6 @@
 // never hold.
 
 #include <cstdint>
-#include <deque>
 #include <map>
 #include <string>
 #include <string_view>
@@ -21,6 +20,8 @@
 #include <vector>
 
 #include "pages/report_events.h"
+#include "pages/service_page_index.h"
+#include "pages/service_parts.h"
 #include "web/markup.h"
 #include "web/spool.h"
 
@@ -106,13 +107,6 @@ class ReportPages : public ReportEvents {
     bool ko = false;
     std::uint32_t page = 0;
   };
-  struct ServicePart {
-    bool ko = false;
-    std::uint64_t start = 0, summary_start = 0, summary_end = 0, end = 0;
-    std::uint64_t markers_start = 0, markers_end = 0;
-    std::uint32_t first_cut = 0, cut_count = 0;  // into the cuts of its spool
-    std::uint64_t name_end = 0;  // its short name's end in part_names_
-  };
   struct Module {
     std::int64_t listings = 0, covered = 0, branches = 0;
   };
@@ -163,13 +157,9 @@ class ReportPages : public ReportEvents {
 
   // Services, failing ones and passed ones apart.
   CutSpool services_ko_, services_ok_;
-  // A deque, not a vector: a run of hundreds of thousands of services grows
-  // it a block at a time, never copying it whole nor holding twice its size.
-  std::deque<ServicePart> service_parts_;
-  // The services' names cut to kCutNameBytes, one after another: what
-  // names the pages of services.
-  std::string part_names_;
-  std::string_view part_name(std::uint32_t index) const;
+  // Where each service lies in those spools; the open service's apart.
+  ServiceParts service_parts_;
+  ServicePart part_;
   std::string text_;  // what the current event adds to its service
   std::uint64_t text_markers_ = 0;
   bool in_service_ = false, tests_open_ = false, elements_open_ = false, paragraph_open_ = false;
@@ -205,7 +195,7 @@ class ReportPages : public ReportEvents {
 
   std::uint64_t max_link_ = 0;  // the longest a marker can become
   std::vector<std::string> page_names_;  // after write(), the overview first
-  std::vector<std::uint32_t> service_pages_;  // after write(), by service number
+  ServicePageIndex service_pages_;  // after write()
 };
 
 }  // namespace html
