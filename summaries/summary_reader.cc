@@ -62,7 +62,7 @@ class Reader : public PlacedJsonReader {
       if (index == 2) test.service_name = cut_text(valid_text(value));
       else if (index == 3) test.test_name = cut_text(valid_text(value));
     } else if (depth == 3 && place_.named(1, summary::kServicePages) && index == 1) {
-      head_.service_pages.back().second = std::move(value);
+      head_.service_pages.set_last_page(value);
     } else if (depth == 2 && place_.named(1, summary::kRunRequirements)) {
       head_.run_requirements.push_back(valid_text(value));
     } else if (depth == 4 && place_.named(1, summary::kServiceRequirements) && keep_service_requirements_) {
@@ -82,7 +82,7 @@ class Reader : public PlacedJsonReader {
   bool start_array(std::size_t) {
     place_.open(true);
     if (in_first_failing()) requirements.back().first_failing.emplace_back();
-    if (place_.depth() == 3 && place_.named(1, summary::kServicePages)) head_.service_pages.emplace_back();
+    if (place_.depth() == 3 && place_.named(1, summary::kServicePages)) head_.service_pages.start();
     if (place_.depth() == 3 && place_.named(1, summary::kServiceRequirements) && keep_service_requirements_) {
       head_.service_requirements.emplace_back();
     }
@@ -131,7 +131,7 @@ class Reader : public PlacedJsonReader {
       TestPlace& test = requirements.back().first_failing.back();
       number = index == 0 ? &test.service : &test.test;
     } else if (depth == 3 && place_.named(1, summary::kServicePages) && index == 0) {
-      number = &head_.service_pages.back().first;
+      number = &head_.service_pages.last_first();
     } else if (depth == 3 && place_.named(1, summary::kServiceRequirements) && index == 0 &&
                keep_service_requirements_) {
       number = &head_.service_requirements.back().first;
@@ -170,11 +170,12 @@ std::string fault_of(const SummaryHead& head, const std::vector<SummaryRequireme
     return fill(translate("messages", "links to %1, not to a page beside it"), {cut_text(valid_text(head.page), 80)});
   }
   std::uint32_t last_service = 0;
-  for (const auto& [first, page] : head.service_pages) {
-    if (first <= last_service || !is_campaign_page(page)) {
+  for (std::size_t run = 0; run < head.service_pages.size(); ++run) {
+    const std::string& page = head.service_pages.page(run);
+    if (head.service_pages.first(run) <= last_service || !is_campaign_page(page)) {
       return fill(translate("messages", "links to %1, not to a page beside it"), {cut_text(valid_text(page), 80)});
     }
-    last_service = first;
+    last_service = head.service_pages.first(run);
   }
   for (const SummaryRequirement& requirement : requirements) {
     if (requirement.failing > requirement.covering || requirement.covering > tests_found) {
@@ -192,10 +193,7 @@ std::string fault_of(const SummaryHead& head, const std::vector<SummaryRequireme
 }  // namespace
 
 const std::string& SummaryHead::service_page(std::uint32_t number) const {
-  // The last run of services that starts at or before `number`.
-  auto after = std::upper_bound(service_pages.begin(), service_pages.end(), number,
-                                [](std::uint32_t wanted, const auto& run) { return wanted < run.first; });
-  return after == service_pages.begin() ? page : std::prev(after)->second;
+  return service_pages.page_of(number, page);
 }
 
 std::string SummaryHead::test_link(std::uint32_t service, std::uint32_t test) const {

@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "summaries/service_page_runs.h"
+
 namespace html {
 
 // A test of a report by its place: its service's and its own numbers, and
@@ -25,8 +27,8 @@ struct SummaryHead {
   std::string report, label, page, name, status, error;
   std::int64_t tests = 0, passed = 0, failed = 0;
   std::int64_t tests_found = 0, failed_found = 0;
-  // [first service number, page], in order; empty in summaries of version 1.
-  std::vector<std::pair<std::uint32_t, std::string>> service_pages;
+  // Empty in summaries of version 1.
+  ServicePageRuns service_pages;
   std::vector<std::string> run_requirements;
   std::vector<std::pair<std::uint32_t, std::vector<std::string>>> service_requirements;
 

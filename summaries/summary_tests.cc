@@ -23,11 +23,9 @@ using json = nlohmann::json;
 // A test's page, as the summary's reader gives it: that of the last run of
 // services starting at or before its service; links that do not stay
 // beside the summary are left out.
-std::string test_link(const std::vector<std::pair<std::uint32_t, std::string>>& pages, const std::string& report_page,
-                      std::uint32_t service, std::uint32_t test) {
-  auto after = std::upper_bound(pages.begin(), pages.end(), service,
-                                [](std::uint32_t wanted, const auto& run) { return wanted < run.first; });
-  const std::string& page = after == pages.begin() ? report_page : std::prev(after)->second;
+std::string test_link(const ServicePageRuns& pages, const std::string& report_page, std::uint32_t service,
+                      std::uint32_t test) {
+  const std::string& page = pages.page_of(service, report_page);
   if (page.empty() || page.find("..") != std::string::npos || page.find("//") != std::string::npos ||
       page.front() == '/' || page.find(':') != std::string::npos) {
     return {};
@@ -63,7 +61,7 @@ class TestListReader : public PlacedJsonReader {
     const std::size_t depth = place_.depth();
     if (depth == 1 && place_.member() == summary::kFormat) saw_format = value.starts_with(summary::kFormatKind);
     if (depth == 1 && place_.member() == summary::kPage) page_ = std::move(value);
-    if (depth == 3 && place_.named(1, summary::kServicePages) && index == 1) pages_.back().second = std::move(value);
+    if (depth == 3 && place_.named(1, summary::kServicePages) && index == 1) pages_.set_last_page(value);
     if (depth == 3 && in_tests()) {
       if (index == 0) test_.service = valid_text(value);
       else if (index == 1) test_.test = valid_text(value);
@@ -99,7 +97,7 @@ class TestListReader : public PlacedJsonReader {
   bool start_array(std::size_t) {
     place_.open(true);
     if (place_.depth() == 3 && in_tests()) test_ = SummaryTest{};
-    if (place_.depth() == 3 && place_.named(1, summary::kServicePages)) pages_.emplace_back();
+    if (place_.depth() == 3 && place_.named(1, summary::kServicePages)) pages_.start();
     return true;
   }
   bool end_array() {
@@ -124,7 +122,7 @@ class TestListReader : public PlacedJsonReader {
   bool number(std::int64_t value) {
     const std::size_t index = place_.value_index();
     const std::uint32_t number = value < 0 ? 0 : static_cast<std::uint32_t>(value);
-    if (place_.depth() == 3 && place_.named(1, summary::kServicePages) && index == 0) pages_.back().first = number;
+    if (place_.depth() == 3 && place_.named(1, summary::kServicePages) && index == 0) pages_.last_first() = number;
     if (place_.depth() == 3 && in_tests() && index == 3) test_.service_number = number;
     if (place_.depth() == 3 && in_tests() && index == 4) test_.test_number = number;
     if (place_.depth() == 3 && in_failed() && place_.member() == summary::kServiceNumber) {
@@ -141,7 +139,7 @@ class TestListReader : public PlacedJsonReader {
   const std::function<bool(const SummaryTest&)>* on_failed_ = nullptr;
   SummaryTest test_;
   std::string page_;
-  std::vector<std::pair<std::uint32_t, std::string>> pages_;
+  ServicePageRuns pages_;
 };
 
 }  // namespace
