@@ -82,46 +82,6 @@ void append_holder_text(std::string& out, const Holder& holder, const Requiremen
 
 }  // namespace
 
-int JUnitWriter::NameCounts::add(std::string_view name) {
-  std::uint64_t hash = std::hash<std::string_view>{}(name);
-  if (hash == 0) hash = 1;
-  if (2 * (used_ + 1) > slots_.size()) grow();
-  const std::size_t mask = slots_.size() - 1;
-  for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
-    if (slots_[at] == 0) {
-      slots_[at] = hash;
-      ++used_;
-      return 1;
-    }
-    if (slots_[at] == hash) break;
-  }
-  auto [count, added] = again_.try_emplace(hash, 1);
-  return ++count->second;
-}
-
-void JUnitWriter::NameCounts::grow() {
-  std::vector<std::uint64_t> old = std::move(slots_);
-  slots_.assign(old.empty() ? 64 : 2 * old.size(), 0);
-  const std::size_t mask = slots_.size() - 1;
-  for (const std::uint64_t hash : old) {
-    if (hash == 0) continue;
-    std::size_t at = hash & mask;
-    while (slots_[at] != 0) at = (at + 1) & mask;
-    slots_[at] = hash;
-  }
-}
-
-void JUnitWriter::NameCounts::clear() {
-  // A suite of a few tests keeps its small table; a large one's goes.
-  if (slots_.size() > 4096) {
-    std::vector<std::uint64_t>().swap(slots_);
-  } else {
-    std::fill(slots_.begin(), slots_.end(), 0);
-  }
-  used_ = 0;
-  again_.clear();
-}
-
 JUnitWriter::JUnitWriter(std::string file) : file_(std::move(file)) {
   directory_ = std::filesystem::path(file_).parent_path().string();
 }
@@ -129,8 +89,15 @@ JUnitWriter::JUnitWriter(std::string file) : file_(std::move(file)) {
 bool JUnitWriter::open() {
   // Beside the file when that is a directory we can write into; the
   // temporary directory otherwise (a device such as /dev/stdout).
-  if (body_.open(directory_.empty() ? "." : directory_)) return true;
-  return body_.open("/tmp");
+  std::string place = directory_.empty() ? "." : directory_;
+  if (!body_.open(place)) {
+    place = "/tmp";
+    if (!body_.open(place)) return false;
+  }
+  // The names of a report of millions of services go there too.
+  suite_names_.spill_into(place);
+  test_names_.spill_into(place);
+  return true;
 }
 
 void JUnitWriter::begin_report(const std::string& label) {
@@ -319,7 +286,7 @@ bool JUnitWriter::commit() {
              std::to_string(errors_) + "\">\n");
   body_.copy(0, body_.size(), [&](std::string_view piece) { file.write(piece); });
   file.write("</testsuites>\n");
-  if (body_.failed()) return false;
+  if (body_.failed() || suite_names_.failed() || test_names_.failed()) return false;
   return file.commit();
 }
 

@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
+#include "pages/name_counts.h"
 #include "pages/report_events.h"
 #include "web/output_file.h"
 #include "web/spool.h"
@@ -65,24 +65,6 @@ class JUnitWriter : public ReportEvents {
   std::string suite_properties_, cases_;
   std::int64_t suite_tests_ = 0, suite_failures_ = 0;
   std::string suite_name_;  // escaped, unique in the report
-  // How often each name came: a report may hold hundreds of thousands of
-  // services, so a name is kept as a 64-bit hash in a flat table, 16 bytes
-  // a name at most, and only the names that come again get a count of
-  // their own. Two names of one hash (about one report in a billion of
-  // 200,000 services) would count as one: the later one gets a number
-  // that it did not need, and every name stays unique all the same.
-  class NameCounts {
-   public:
-    // How many times `name` has come, this time included.
-    int add(std::string_view name);
-    void clear();
-
-   private:
-    void grow();
-    std::vector<std::uint64_t> slots_;  // 0: empty
-    std::size_t used_ = 0;
-    std::unordered_map<std::uint64_t, int> again_;  // hashes seen more than once
-  };
   NameCounts suite_names_, test_names_;  // seen in the report, in the suite
   std::string test_comments_, test_failed_elements_, test_out_;
   bool test_has_comment_ = false;
