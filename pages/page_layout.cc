@@ -457,11 +457,9 @@ std::uint32_t PageLayout::paged_rows(CutSpool& spool, std::string_view prefix, s
                                      void (PageLayout::*head)(), std::uint32_t& count) {
   std::uint32_t first = kNone, previous = kNone;
   std::uint64_t from = 0, markers_from = 0;
-  std::vector<CutSpool::Cut> cuts = spool.cuts;
-  cuts.push_back(spool.rest());
   count = 0;
-  for (const CutSpool::Cut& cut : cuts) {
-    if (cut.offset <= from) continue;
+  auto on_cut = [&](const CutSpool::Cut& cut) {
+    if (cut.offset <= from) return;
     std::uint64_t size = estimate(cut.offset - from, cut.markers - markers_from);
     if (!open_ || written() + size > kBudget) {
       std::uint32_t page = add_page(stem_ + ".pages/" + std::string(prefix) + "-" + std::to_string(++count) + ".html");
@@ -482,7 +480,9 @@ std::uint32_t PageLayout::paged_rows(CutSpool& spool, std::string_view prefix, s
     put_spool(spool.spool, from, cut.offset);
     from = cut.offset;
     markers_from = cut.markers;
-  }
+  };
+  if (!spool.cuts.read(0, spool.cuts.size(), on_cut)) ok_ = false;
+  on_cut(spool.rest());
   if (open_) {
     put("</tbody></table></div></section>");
     end(previous, kNone);
@@ -613,7 +613,8 @@ void PageLayout::plan_services() {
     used = 0;
   };
   for (bool ko : {true, false}) {
-    const CutSpool& spool = ko ? pages_.services_ko_ : pages_.services_ok_;
+    CutSpool& spool = ko ? pages_.services_ko_ : pages_.services_ok_;
+    std::vector<CutSpool::Cut> cuts;
     const bool read = pages_.service_parts_.read(ko, [&](const ServicePart& part) {
       std::uint64_t size = estimate(part.end - part.start, part.markers_end - part.markers_start);
       if (used + size > kBudget && used > 0) new_page();
@@ -628,12 +629,16 @@ void PageLayout::plan_services() {
         return;
       }
       // Cut between tests.
+      cuts.clear();
+      if (!spool.cuts.read(part.first_cut, part.cut_count, [&](const CutSpool::Cut& cut) { cuts.push_back(cut); })) {
+        ok_ = false;
+      }
       std::uint64_t from = part.start, markers_from = part.markers_start;
       bool reopen = false;
       std::uint64_t reopen_size = part.summary_end - part.summary_start + 96;
-      for (std::uint32_t c = 0; c <= part.cut_count; ++c) {
-        std::uint64_t to = c < part.cut_count ? spool.cuts[part.first_cut + c].offset : part.end;
-        std::uint64_t markers_to = c < part.cut_count ? spool.cuts[part.first_cut + c].markers : part.markers_end;
+      for (std::size_t c = 0; c <= cuts.size(); ++c) {
+        std::uint64_t to = c < cuts.size() ? cuts[c].offset : part.end;
+        std::uint64_t markers_to = c < cuts.size() ? cuts[c].markers : part.markers_end;
         if (to <= from) continue;
         std::uint64_t piece = estimate(to - from, markers_to - markers_from);
         if (used > 0 && used + piece > kBudget) {
@@ -925,8 +930,8 @@ bool ReportPages::write() {
   bool ok = layout.write();
   page_names_ = layout.names();
   service_pages_ = std::move(layout.service_pages());
-  return ok && !services_ko_.spool.failed() && !services_ok_.spool.failed() && !failed_table_.spool.failed() &&
-         !holders_.failed() && !listings_.spool.failed();
+  return ok && !services_ko_.failed() && !services_ok_.failed() && !failed_table_.failed() &&
+         !service_rows_table_.failed() && !holders_.failed() && !listings_.failed() && !service_parts_.failed();
 }
 
 std::string ReportPages::service_page(std::uint32_t number) const {

@@ -11,8 +11,6 @@
 namespace html {
 namespace {
 
-// A page may be cut where at least this much came since the last cut.
-constexpr std::uint64_t kCutSpacing = 192u << 10;
 constexpr std::uint64_t kFirstFailed = 1000;
 // The overview shows the first failed tests up to this size too.
 constexpr std::uint64_t kFirstFailedBytes = 1u << 20;
@@ -55,30 +53,12 @@ ReportPages::Budget& ReportPages::budget(const Holder& holder) {
   return holder.level == Level::kService ? service_budget_ : test_budget_;
 }
 
-void CutSpool::may_cut(std::string_view name) {
-  // One byte past the cut, so that cut_text still sees a name too long.
-  name = name.substr(0, kCutNameBytes + 1);
-  if (!rows_) first_.assign(name);
-  last_.assign(name);
-  rows_ = true;
-  std::uint64_t last = cuts.empty() ? 0 : cuts.back().offset;
-  if (spool.size() - last >= kCutSpacing) {
-    cuts.push_back(rest());
-    rows_ = false;
-  }
-}
-
-CutSpool::Cut CutSpool::rest() const {
-  if (!rows_) return Cut{spool.size(), markers};
-  return Cut{spool.size(), markers, cut_text(first_, kCutNameBytes), cut_text(last_, kCutNameBytes)};
-}
-
 ReportPages::ReportPages(PagePlace place) : place_(std::move(place)) {}
 
 bool ReportPages::open() {
-  opened_ = services_ko_.spool.open(place_.directory) && services_ok_.spool.open(place_.directory) &&
-            failed_table_.spool.open(place_.directory) && service_rows_table_.spool.open(place_.directory) &&
-            holders_.open(place_.directory) && listings_.spool.open(place_.directory) &&
+  opened_ = services_ko_.open(place_.directory) && services_ok_.open(place_.directory) &&
+            failed_table_.open(place_.directory) && service_rows_table_.open(place_.directory) &&
+            holders_.open(place_.directory) && listings_.open(place_.directory) &&
             service_parts_.open(place_.directory);
   return opened_;
 }

@@ -19,6 +19,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "pages/cut_spool.h"
 #include "pages/report_events.h"
 #include "pages/service_page_index.h"
 #include "pages/service_parts.h"
@@ -38,34 +39,6 @@ struct PagePlace {
   std::string index = {};
   // What names the report when it has no REPORT_NAME: its file's name.
   std::string file_name = {};
-};
-
-// How many bytes of a name stand for a row where a list names the pages
-// by their first and last rows.
-inline constexpr std::size_t kCutNameBytes = 40;
-
-// A spool whose bytes may be cut into pages at recorded places only. Each
-// cut keeps the short names of the first and last rows since the cut
-// before, which name the page those rows go on.
-struct CutSpool {
-  struct Cut {
-    std::uint64_t offset;
-    std::uint64_t markers;  // links before it
-    std::string first = {}, last = {};
-  };
-  Spool spool;
-  std::uint64_t markers = 0;
-  std::vector<Cut> cuts;
-  // After a row named `name`: a place between two rows, kept as a cut when
-  // far enough from the last.
-  void may_cut(std::string_view name = {});
-  // The rows after the last cut, as a cut at the end of the spool.
-  Cut rest() const;
-
- private:
-  // The names' first bytes only, enough to cut them at a character.
-  std::string first_, last_;
-  bool rows_ = false;  // any row since the last cut
 };
 
 class ReportPages : public ReportEvents {
