@@ -287,6 +287,11 @@ bool SummaryWriter::commit(const Identity& identity, const Pages& pages) {
     append_json_string(out, page);
     out += ']';
     last_page = std::move(page);
+    // A report of many services starts a run at almost every one.
+    if (out.size() > (1u << 20)) {
+      file.write(out);
+      out.clear();
+    }
   }
   next_list(out, summary::kRunRequirements);
   bool first_name = true;

@@ -138,12 +138,25 @@ bool OutputFile::open() {
 
 bool OutputFile::write(std::string_view bytes) {
   if (error_ != 0) return false;
+  if (buffer_.size() + bytes.size() < kBufferSize) {
+    buffer_.append(bytes);
+    return true;
+  }
+  if (!flush()) return false;
+  // A piece as large as the buffer (a page's body, a spool's piece) goes
+  // to the file as it is, not through the buffer.
+  if (bytes.size() >= kBufferSize) return write_out(bytes);
   buffer_.append(bytes);
-  return buffer_.size() < kBufferSize || flush();
+  return true;
 }
 
 bool OutputFile::flush() {
-  std::string_view rest = buffer_;
+  write_out(buffer_);
+  buffer_.clear();
+  return error_ == 0;
+}
+
+bool OutputFile::write_out(std::string_view rest) {
   while (!rest.empty() && error_ == 0) {
     const ssize_t written = ::write(fd_, rest.data(), rest.size());
     if (written < 0) {
@@ -152,7 +165,6 @@ bool OutputFile::flush() {
     }
     rest.remove_prefix(static_cast<std::size_t>(written));
   }
-  buffer_.clear();
   return error_ == 0;
 }
 

@@ -35,6 +35,7 @@ class OutputFile {
 
  private:
   bool flush();
+  bool write_out(std::string_view bytes);
   void fail(int error);
   void discard();
 
