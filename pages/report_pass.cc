@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "pages/report_chunks.h"
 #include "web/attribute_guard.h"
 #include "web/libxml_error.h"
 #include "web/messages.h"
@@ -24,7 +25,6 @@
 namespace html {
 namespace {
 
-constexpr std::size_t kChunk = 256u << 10;
 
 std::string_view view(const xmlChar* text) { return reinterpret_cast<const char*>(text); }
 
@@ -413,31 +413,36 @@ static bool read_until(const std::string& file, ReportEvents& events, ReadError&
   xmlCtxtUseOptions(context, XML_PARSE_NONET);
   context->_private = &pass;
   pass.context = context;
-  std::vector<char> chunk(kChunk);
-  AttributeGuard guard;
   bool io_error = false;
-  while (!pass.stopped() && (enough == nullptr || !*enough)) {
-    ssize_t got = ::read(fd, chunk.data(), chunk.size());
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      io_error = true;
-      error.message = cannot_be_read(std::strerror(errno));
-      break;
+  {
+    // Read ahead on a thread of its own for a whole report; a report's
+    // head only is read as it is parsed.
+    ReportChunks chunks(fd, enough == nullptr);
+    while (!pass.stopped() && (enough == nullptr || !*enough)) {
+      std::optional<ReportChunks::Chunk> chunk = chunks.next();
+      if (!chunk) break;
+      if (chunk->error != 0) {
+        io_error = true;
+        error.message = cannot_be_read(std::strerror(chunk->error));
+        break;
+      }
+      if (chunk->refused) {
+        error.line = static_cast<int>(std::min<std::int64_t>(chunk->line, INT_MAX));
+        error.message = too_many_attributes();
+        io_error = true;
+        break;
+      }
+      const std::size_t got = chunk->bytes.size();
+      // The parser may stop without calling the error handler (a text its
+      // encoding cannot convert): its result says so, and the report is
+      // then not read, never taken for whole.
+      if (xmlParseChunk(context, chunk->bytes.data(), static_cast<int>(got), got == 0 ? 1 : 0) != 0 &&
+          !pass.stopped()) {
+        pass.stop_on(xmlCtxtGetLastError(context),
+                     translate("messages", "its text cannot be read in the encoding it declares"));
+      }
+      if (got == 0 || pass.stopped()) break;
     }
-    if (!guard.scan(std::string_view(chunk.data(), static_cast<std::size_t>(got)))) {
-      error.line = static_cast<int>(std::min<std::int64_t>(guard.line(), INT_MAX));
-      error.message = too_many_attributes();
-      io_error = true;
-      break;
-    }
-    // The parser may stop without calling the error handler (a text its
-    // encoding cannot convert): its result says so, and the report is then
-    // not read, never taken for whole.
-    if (xmlParseChunk(context, chunk.data(), static_cast<int>(got), got == 0 ? 1 : 0) != 0 && !pass.stopped()) {
-      pass.stop_on(xmlCtxtGetLastError(context),
-                   translate("messages", "its text cannot be read in the encoding it declares"));
-    }
-    if (got == 0 || pass.stopped()) break;
   }
   ::close(fd);
   // A report whose root element did not end is not whole either.

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "web/attribute_guard.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -144,7 +146,17 @@ TEST_F(ReportPassTest, HostileOrBrokenReportsAreRefusedWithTheirLine) {
        "<?xml version=\"1.0\" encoding=\"utf-7\"?>\n<RUN STATUS=\"OK\">\n<COMMENT>x\x9a" "ALU</COMMENT></RUN>\n", 3,
        "not well-formed: its text cannot be read in the encoding it declares"},
   };
-  for (const Case& c : cases) {
+  // Far into the report, past the chunks read ahead of the parser: an
+  // element of too many attributes, refused on its own line.
+  std::string far = "<RUN STATUS=\"OK\">\n";
+  constexpr int kNoteLines = 200000;
+  for (int at = 0; at < kNoteLines; ++at) far += "<COMMENT>note " + std::to_string(at) + "</COMMENT>\n";
+  far += "<SERVICE";
+  for (std::size_t at = 0; at <= html::AttributeGuard::kMostAttributes; ++at) far += " a" + std::to_string(at) + "=\"\"";
+  far += "/>\n</RUN>\n";
+  std::vector<Case> all(std::begin(cases), std::end(cases));
+  all.push_back({"far.req.xml", far, kNoteLines + 2, html::too_many_attributes()});
+  for (const Case& c : all) {
     EventLines recorder;
     html::ReadError error;
     EXPECT_FALSE(html::read_report(write(c.name, c.text), recorder, error)) << c.name;
