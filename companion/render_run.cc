@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <future>
 #include <map>
 #include <optional>
 #include <set>
@@ -225,6 +226,10 @@ int render_run(const Options& options) {
   if (pages && !copy_style_sheet(sheets, options.output_dir)) all_ok = false;
   JUnitWriter junit_writer(options.junit_file);
   if (junit && !junit_writer.open()) return 1;
+  // Once the last report's pass is over, the JUnit file is put in place on
+  // a second thread while the pages are laid out. Ended (whatever the
+  // return) before the writer is.
+  std::future<bool> junit_written;
   IndexWriter index(options.output_dir);
   if (pages && !index.open()) return 1;
   CampaignView view(inputs->list ? &*inputs->list : nullptr, inputs->baseline ? &*inputs->baseline : nullptr,
@@ -298,6 +303,9 @@ int render_run(const Options& options) {
       }
       continue;
     }
+    if (junit && at + 1 == options.reports.size()) {
+      junit_written = std::async(std::launch::async, [&junit_writer] { return junit_writer.commit(); });
+    }
     if (pages) {
       if (!report_pages.write()) all_ok = false;
       const SummaryWriter::Pages links{
@@ -313,7 +321,7 @@ int render_run(const Options& options) {
     }
   }
 
-  if (junit && !junit_writer.commit()) all_ok = false;
+  if (junit && !(junit_written.valid() ? junit_written.get() : junit_writer.commit())) all_ok = false;
   if (pages) return finish_index(index, view, options, *inputs, manifest, all_ok);
   return all_ok ? 0 : 1;
 }
