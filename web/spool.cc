@@ -3,9 +3,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <queue>
 
 #include "web/messages.h"
 
@@ -35,6 +38,7 @@ bool Spool::open(const std::string& directory) {
     say(fill(translate("messages", "cannot write %1: %2"), {where, std::strerror(error_)}));
     return false;
   }
+  directory_ = where;
   buffer_.reserve(kBuffer);
   return true;
 }
@@ -162,62 +166,124 @@ bool GroupedSpool::scan(const std::function<void(std::uint32_t, std::string_view
   return true;
 }
 
+// Records are put in the order asked by an external merge sort: one scan
+// of the spool cuts it into runs of half the window, each sorted by the
+// place of its group in the order (records of one group keeping the order
+// they came in) and written to a spool of runs; the runs are then merged,
+// each read through a buffer that is its share of the other half. The
+// spool is read once and written once, whatever the number of groups.
 bool GroupedSpool::read(const std::vector<std::uint32_t>& order,
                         const std::function<void(std::uint32_t, std::string_view)>& on_record) {
-  std::size_t next = 0;
-  std::vector<std::uint32_t> slot(bytes_.size(), UINT32_MAX);
-  std::vector<std::string> window;
-  while (next < order.size()) {
-    std::uint32_t first = order[next];
-    if (group_bytes(first) + 8ull * group_records(first) > kWindow) {
-      // A group larger than the window streams straight through.
-      if (!scan([&](std::uint32_t group, std::string_view record) {
-            if (group == first) on_record(group, record);
-          })) {
-        return false;
-      }
-      ++next;
-      continue;
-    }
-    std::size_t end = next;
-    std::uint64_t total = 0;
-    while (end < order.size()) {
-      std::uint32_t group = order[end];
-      std::uint64_t size = group_bytes(group) + 8ull * group_records(group);
-      if (size > kWindow || total + size > kWindow) break;
-      total += size;
-      ++end;
-    }
-    window.assign(end - next, std::string());
-    for (std::size_t at = next; at < end; ++at) {
-      if (order[at] < slot.size()) {
-        slot[order[at]] = static_cast<std::uint32_t>(at - next);
-        window[at - next].reserve(static_cast<std::size_t>(group_bytes(order[at]) + 8ull * group_records(order[at])));
-      }
-    }
-    if (total > 0 && !scan([&](std::uint32_t group, std::string_view record) {
-          if (group >= slot.size() || slot[group] == UINT32_MAX) return;
-          std::string& into = window[slot[group]];
-          std::uint32_t length = static_cast<std::uint32_t>(record.size());
-          into.append(reinterpret_cast<const char*>(&length), sizeof length);
-          into.append(record);
-        })) {
-      return false;
-    }
-    for (std::size_t at = next; at < end; ++at) {
-      std::string_view rest = window[at - next];
-      while (rest.size() >= 4) {
-        std::uint32_t length;
-        std::memcpy(&length, rest.data(), sizeof length);
-        on_record(order[at], rest.substr(4, length));
-        rest.remove_prefix(4 + length);
-      }
-      if (order[at] < slot.size()) slot[order[at]] = UINT32_MAX;
-      std::string().swap(window[at - next]);
-    }
-    next = end;
+  constexpr std::uint32_t kNoPlace = UINT32_MAX;
+  // Half the window for the runs as they are made, half for the buffers
+  // of the merge: the page being made holds the other half's worth.
+  constexpr std::size_t kRun = kWindow / 2;
+  std::vector<std::uint32_t> place(bytes_.size(), kNoPlace);
+  for (std::uint32_t at = 0; at < order.size(); ++at) {
+    if (order[at] < place.size() && place[order[at]] == kNoPlace) place[order[at]] = at;
   }
-  return true;
+
+  struct Entry {
+    std::uint32_t place;
+    std::uint32_t length;
+    std::size_t offset;  // in the run's bytes
+  };
+  std::string bytes;
+  std::vector<Entry> entries;
+  std::vector<std::uint64_t> run_ends;  // in runs_
+  bool in_memory = true;  // one run, never written
+  auto sorted = [&] {
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.place < b.place; });
+  };
+  auto write_run = [&] {
+    if (entries.empty()) return;
+    if (in_memory && !runs_.is_open() && !runs_.open_beside(spool_)) return;
+    in_memory = false;
+    sorted();
+    for (const Entry& entry : entries) {
+      const std::uint32_t head[2] = {entry.place, entry.length};
+      runs_.append(std::string_view(reinterpret_cast<const char*>(head), sizeof head));
+      runs_.append(std::string_view(bytes).substr(entry.offset, entry.length));
+    }
+    run_ends.push_back(runs_.size());
+    bytes.clear();
+    entries.clear();
+  };
+  runs_.truncate(0);
+  bytes.reserve(kRun);
+  const bool scanned = scan([&](std::uint32_t group, std::string_view record) {
+    if (group >= place.size() || place[group] == kNoPlace) return;
+    if (!bytes.empty() && bytes.size() + record.size() > kRun) write_run();
+    entries.push_back({place[group], static_cast<std::uint32_t>(record.size()), bytes.size()});
+    bytes.append(record);
+  });
+  if (!scanned || runs_.failed()) return false;
+  if (in_memory) {
+    // Everything fitted in one run.
+    sorted();
+    for (const Entry& entry : entries) {
+      on_record(order[entry.place], std::string_view(bytes).substr(entry.offset, entry.length));
+    }
+    return true;
+  }
+  write_run();
+  std::string().swap(bytes);
+  std::vector<Entry>().swap(entries);
+
+  // The merge: the run whose next record comes first in the order, the
+  // earlier run between two of one place (its records came first).
+  struct Reader {
+    std::uint64_t next = 0, end = 0;  // in runs_, after what `buffer` holds
+    std::string buffer;
+    std::size_t at = 0;
+    std::uint32_t place = 0, length = 0;
+  };
+  const std::size_t share = std::max<std::size_t>(4096, kRun / run_ends.size());
+  std::vector<Reader> readers(run_ends.size());
+  std::string piece;
+  // Makes the next record of `reader` whole in its buffer; false at the
+  // end of its run or when the spool cannot be read.
+  auto load = [&](Reader& reader) {
+    auto have = [&](std::size_t wanted) {
+      if (reader.buffer.size() - reader.at >= wanted) return true;
+      reader.buffer.erase(0, reader.at);
+      reader.at = 0;
+      // Filled up to its share, or to the record when that is larger.
+      const std::uint64_t left = reader.end - reader.next;
+      const std::size_t more = static_cast<std::size_t>(
+          std::min<std::uint64_t>(left, std::max(share, wanted) - reader.buffer.size()));
+      if (reader.buffer.size() + more < wanted || !runs_.read(reader.next, more, piece)) return false;
+      reader.buffer += piece;
+      reader.next += more;
+      return true;
+    };
+    if (!have(8)) return false;
+    std::uint32_t head[2];
+    std::memcpy(head, reader.buffer.data() + reader.at, sizeof head);
+    reader.place = head[0];
+    reader.length = head[1];
+    return have(8 + std::size_t{head[1]});
+  };
+  using Key = std::pair<std::uint32_t, std::uint32_t>;  // place, run
+  std::priority_queue<Key, std::vector<Key>, std::greater<Key>> next;
+  for (std::uint32_t run = 0; run < readers.size(); ++run) {
+    readers[run].next = run == 0 ? 0 : run_ends[run - 1];
+    readers[run].end = run_ends[run];
+    readers[run].buffer.reserve(share);
+    if (load(readers[run])) next.push({readers[run].place, run});
+  }
+  while (!next.empty()) {
+    Reader& reader = readers[next.top().second];
+    const std::uint32_t run = next.top().second;
+    next.pop();
+    on_record(order[reader.place], std::string_view(reader.buffer).substr(reader.at + 8, reader.length));
+    reader.at += 8 + std::size_t{reader.length};
+    if (load(reader)) next.push({reader.place, run});
+  }
+  for (const Reader& reader : readers) {
+    if (reader.next != reader.end || reader.at != reader.buffer.size()) return false;  // a run cut short
+  }
+  return !runs_.failed();
 }
 
 }  // namespace html

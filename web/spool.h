@@ -24,6 +24,9 @@ class Spool {
   // An unlinked file in `directory` (the output directory, so that the
   // bytes stay on the disk that will hold the pages). False after a message.
   bool open(const std::string& directory);
+  // In the directory of `other`, an open spool.
+  bool open_beside(const Spool& other) { return open(other.directory_); }
+  bool is_open() const { return fd_ >= 0; }
   void append(std::string_view bytes);
   // Everything appended so far, written or buffered.
   std::uint64_t size() const { return written_ + buffer_.size(); }
@@ -42,13 +45,14 @@ class Spool {
   int error_ = 0;
   std::uint64_t written_ = 0;
   std::string buffer_;
+  std::string directory_;
 };
 
 // Records tagged with a group number, appended in any order and read back
 // group by group in the order asked, each group's records in the order they
-// came. Memory stays bounded: groups are gathered into a window of at most
-// kWindow bytes per scan of the spool; a larger group is read by a scan of
-// its own.
+// came. Memory stays bounded (about kWindow bytes), and the spool is read
+// once whatever the number and the size of the groups: sorted runs of
+// kWindow bytes wait in a second spool and are merged.
 class GroupedSpool {
  public:
   static constexpr std::size_t kWindow = 4u << 20;
@@ -66,6 +70,7 @@ class GroupedSpool {
  private:
   bool scan(const std::function<void(std::uint32_t, std::string_view)>& on_record);
   Spool spool_;
+  Spool runs_;  // opened when the records are more than one run
   std::vector<std::uint64_t> bytes_;
   std::vector<std::uint32_t> records_;
   std::string header_;
