@@ -98,6 +98,7 @@ class PageLayout {
   // Paths.
   std::uint32_t add_page(std::string name);
   std::string link(std::uint32_t from, std::uint32_t to) const;
+  void append_link(std::string& out, std::uint32_t from, std::uint32_t to) const;
 
   // The page being made.
   void begin(std::uint32_t page, std::string_view heading);
@@ -135,6 +136,8 @@ class PageLayout {
 
   ReportPages& pages_;
   std::vector<std::string> names_;  // relative to the output directory
+  std::vector<std::string> escaped_;  // each page's file name, escaped for a link
+  std::string escaped_top_, escaped_folder_;  // the first page, the folder of the others
   std::vector<Span> spans_;         // by page
   std::string stem_;
   std::uint32_t current_ = 0;
@@ -155,17 +158,32 @@ class PageLayout {
 };
 
 std::uint32_t PageLayout::add_page(std::string name) {
+  // What a link to the page holds, escaped once: pages hold millions.
+  if (names_.empty()) escaped_top_ = uri_escaped(name);
+  escaped_.push_back(uri_escaped(std::string_view(name).substr(name.rfind('/') + 1)));
   names_.push_back(std::move(name));
   spans_.emplace_back();
   return static_cast<std::uint32_t>(names_.size() - 1);
 }
 
 std::string PageLayout::link(std::uint32_t from, std::uint32_t to) const {
-  if (from == to) return {};
-  if (to == 0) return "../" + uri_escaped(names_[0]);
-  std::string file = names_[to].substr(names_[to].rfind('/') + 1);
-  if (from == 0) return uri_escaped(stem_ + ".pages") + "/" + uri_escaped(file);
-  return uri_escaped(file);
+  std::string out;
+  append_link(out, from, to);
+  return out;
+}
+
+void PageLayout::append_link(std::string& out, std::uint32_t from, std::uint32_t to) const {
+  if (from == to) return;
+  if (to == 0) {
+    out += "../";
+    out += escaped_top_;
+    return;
+  }
+  if (from == 0) {
+    out += escaped_folder_;
+    out += '/';
+  }
+  out += escaped_[to];
 }
 
 void PageLayout::begin(std::uint32_t page, std::string_view heading) {
@@ -194,7 +212,7 @@ void PageLayout::put(std::string_view bytes) {
     std::uint32_t target = 0;
     if (kind == 'S') target = page_of(pages_.service_parts_, service_pages_, number);
     if (kind == 'R') target = number < pages_.requirements_.size() ? pages_.requirements_[number].page : 0;
-    body_ += link(current_, target);
+    append_link(body_, current_, target);
     at += kMarkSize;
     run = at;
   }
@@ -900,6 +918,7 @@ std::string PageLayout::page_list(std::uint32_t first, std::uint32_t count) {
 bool PageLayout::write() {
   const std::string& page = pages_.place_.page;
   stem_ = page.size() > 5 ? page.substr(0, page.size() - 5) : page;
+  escaped_folder_ = uri_escaped(stem_ + ".pages");
   pages_.max_link_ = 2 * uri_escaped(page).size() + 3 * 32 + 16;
   const ReportPages& p = pages_;
   std::uint64_t total = 32768 + p.typed_entries_.size() + p.run_notes_.size() + p.failed_table_.spool.size() +
