@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "web/messages.h"
+#include "web/plain_bytes.h"
 #include "web/valid_text.h"
 
 namespace html {
@@ -17,7 +18,7 @@ namespace {
 // takes a file holding it for Latin-1.
 void append_junit_text(std::string& out, std::string_view text, bool attribute) {
   std::size_t run = 0;
-  for (std::size_t at = 0; at < text.size(); ++at) {
+  for (std::size_t at = plain_run_end(text, 0); at < text.size(); at = plain_run_end(text, at + 1)) {
     const char* replacement = nullptr;
     std::size_t length = 1;
     switch (text[at]) {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "web/plain_bytes.h"
 #include "web/valid_text.h"
 
 namespace html {
@@ -31,10 +32,9 @@ void append_csv_valid(std::string& out, std::string_view field) {
 void append_json_valid(std::string& out, std::string_view text) {
   out += '"';
   std::size_t run = 0;
-  for (std::size_t at = 0; at < text.size(); ++at) {
+  for (std::size_t at = json_run_end(text, 0); at < text.size(); at = json_run_end(text, at + 1)) {
     const char c = text[at];
     const auto byte = static_cast<unsigned char>(c);
-    if (byte >= 0x20 && c != '"' && c != '\\') continue;
     out.append(text.substr(run, at - run));
     run = at + 1;
     if (c == '"' || c == '\\') {

@@ -7,6 +7,7 @@
 #include "web/labels.h"
 #include "web/messages.h"
 #include "web/numbers.h"
+#include "web/plain_bytes.h"
 #include "web/valid_text.h"
 
 namespace html {
@@ -39,7 +40,8 @@ std::size_t unfit_for_html(std::string_view text, std::size_t at) {
 
 void append_escaped(std::string& out, std::string_view text) {
   std::size_t run = 0;
-  for (std::size_t at = 0; at < text.size(); ++at) {
+  std::size_t at = 0;
+  while ((at = plain_run_end(text, at)) < text.size()) {
     const char* replacement;
     std::size_t length = 1;
     switch (text[at]) {
@@ -47,21 +49,21 @@ void append_escaped(std::string& out, std::string_view text) {
       case '<': replacement = "&lt;"; break;
       case '>': replacement = "&gt;"; break;
       case '"': replacement = "&quot;"; break;
-      default: {
-        // Plain ASCII goes as it is; what is left is looked at, so that no
-        // character HTML refuses reaches a page, whatever a report holds.
-        const auto c = static_cast<unsigned char>(text[at]);
-        if (c >= 0x20 && c < 0x7F) continue;
+      default:
+        // What is not plain ASCII is looked at, so that no character HTML
+        // refuses reaches a page, whatever a report holds.
         length = unfit_for_html(text, at);
-        if (length == 0) continue;
+        if (length == 0) {
+          ++at;
+          continue;
+        }
         replacement = "\xEF\xBF\xBD";
         break;
-      }
     }
     out.append(text.substr(run, at - run));
     out.append(replacement);
-    at += length - 1;
-    run = at + 1;
+    at += length;
+    run = at;
   }
   out.append(text.substr(run));
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "text/utf8.h"
+#include "web/plain_bytes.h"
 
 namespace html {
 namespace {
@@ -59,12 +60,7 @@ std::string valid_text(std::string_view text) {
 }
 
 bool is_valid_text(std::string_view text) {
-  for (std::size_t at = 0; at < text.size();) {
-    const auto byte = static_cast<unsigned char>(text[at]);
-    if (byte >= 0x20 && byte < 0x7F) {
-      ++at;
-      continue;
-    }
+  for (std::size_t at = printable_run_end(text, 0); at < text.size(); at = printable_run_end(text, at)) {
     const std::size_t length = sequence_length(text, at);
     if (length == 0) return false;
     std::size_t next = at;
