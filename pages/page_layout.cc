@@ -76,7 +76,8 @@ class PageLayout {
   };
   static constexpr std::size_t kRangeBytes = 4 * 8 + 1;
   void plan(const Range& range);
-  bool planned(std::uint32_t page, std::vector<Range>& ranges);
+  // The pieces of the next service page, the pages read in order.
+  bool next_planned(std::vector<Range>& ranges);
   // What a page holds, by the short names of its first and last rows.
   struct Span {
     std::string first, last;
@@ -152,13 +153,16 @@ class PageLayout {
   // its service goes on over the next page.
   std::vector<std::uint32_t> planned_pieces_;
   Spool plan_;
+  std::uint32_t pages_read_ = 0;
+  std::uint64_t pieces_read_ = 0;
   Range held_{};
   bool holding_ = false;
   ServicePageIndex service_pages_;
 };
 
 std::uint32_t PageLayout::add_page(std::string name) {
-  // What a link to the page holds, escaped once: pages hold millions.
+  // What a link to the page holds, escaped once: a report's pages hold
+  // millions of links.
   if (names_.empty()) escaped_top_ = uri_escaped(name);
   escaped_.push_back(uri_escaped(std::string_view(name).substr(name.rfind('/') + 1)));
   names_.push_back(std::move(name));
@@ -695,11 +699,12 @@ void PageLayout::plan(const Range& range) {
   if (holding_) ++planned_pieces_.back();
 }
 
-bool PageLayout::planned(std::uint32_t page, std::vector<Range>& ranges) {
-  std::uint64_t first = 0;
-  for (std::uint32_t before = 0; before < page; ++before) first += planned_pieces_[before];
+bool PageLayout::next_planned(std::vector<Range>& ranges) {
+  const std::uint64_t first = pieces_read_;
+  const std::uint32_t pieces = planned_pieces_[pages_read_++];
+  pieces_read_ += pieces;
   std::string records;
-  if (!plan_.read(first * kRangeBytes, planned_pieces_[page] * kRangeBytes, records)) return false;
+  if (!plan_.read(first * kRangeBytes, pieces * kRangeBytes, records)) return false;
   ranges.clear();
   for (const char* at = records.data(); at < records.data() + records.size(); at += kRangeBytes) {
     Range range{};
@@ -743,7 +748,7 @@ bool PageLayout::write_split() {
     put("<section id=\"services\"><h2>");
     put(label("services"));
     put("</h2>");
-    if (!planned(at, ranges)) ok_ = false;
+    if (!next_planned(ranges)) ok_ = false;
     for (const Range& range : ranges) {
       CutSpool& spool = range.ko ? pages_.services_ko_ : pages_.services_ok_;
       if (range.reopen) {
