@@ -3,16 +3,23 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <exception>
 
 namespace html {
 
 ReportChunks::ReportChunks(int fd, bool ahead) : fd_(fd) {
   if (!ahead) return;
   reader_ = std::thread([this] {
-    for (;;) {
-      Chunk chunk = read_one();
-      const bool last = chunk.bytes.empty() || chunk.error != 0 || chunk.refused;
-      if (!queue_.push(std::move(chunk)) || last) break;
+    try {
+      for (;;) {
+        Chunk chunk = read_one();
+        const bool last = chunk.bytes.empty() || chunk.error != 0 || chunk.refused;
+        if (!queue_.push(std::move(chunk)) || last) break;
+      }
+    } catch (...) {
+      // Memory that ran out: the parser's thread meets it as if it had
+      // read the chunk itself.
+      failure_ = std::current_exception();
     }
     // What is queued is still handed out, then nothing.
     queue_.close();
@@ -45,7 +52,12 @@ ReportChunks::Chunk ReportChunks::read_one() {
 }
 
 std::optional<ReportChunks::Chunk> ReportChunks::next() {
-  if (reader_.joinable()) return queue_.pop();
+  if (reader_.joinable()) {
+    std::optional<Chunk> chunk = queue_.pop();
+    // Set before the queue was closed, which the empty pop has seen.
+    if (!chunk && failure_) std::rethrow_exception(failure_);
+    return chunk;
+  }
   if (over_) return std::nullopt;
   Chunk chunk = read_one();
   over_ = chunk.bytes.empty() || chunk.error != 0 || chunk.refused;

@@ -6,6 +6,7 @@
 // first lines are wanted.
 
 #include <cstdint>
+#include <exception>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -44,6 +45,7 @@ class ReportChunks {
   AttributeGuard guard_;
   bool over_ = false;
   BoundedQueue<Chunk> queue_{4};
+  std::exception_ptr failure_;  // what stopped the reader's thread
   std::thread reader_;
 };
 
