@@ -48,14 +48,16 @@ check-asan:
 	@cd $(ASAN_BUILD) && ctest --output-on-failure -j2 -LE no-asan
 
 # The layers that start helper threads (reading ahead, formatting in pieces,
-# touching fresh memory first), under ThreadSanitizer.
-TSAN_TESTS = text_tests reader_tests writer_tests
+# touching fresh memory first; the pages' pass reading ahead and relaying
+# its events to the summary and JUnit writers), under ThreadSanitizer.
+TSAN_TESTS = text_tests reader_tests writer_tests pages_tests
 check-tsan:
 	@tools/setup.sh build test
 	@cmake -S . -B $(TSAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTREPGEN_SANITIZE_THREAD=ON $(CHECK_FLAGS) >/dev/null
 	@cmake --build $(TSAN_BUILD) --parallel $(JOBS) --target $(TSAN_TESTS)
 	@cd $(TSAN_BUILD) && for t in $(TSAN_TESTS); do \
-	  ZORVEXDIR=$$PWD TSAN_OPTIONS=halt_on_error=1:exitcode=66 ./$$t --gtest_brief=1 || exit 1; done
+	  bin=$$(ls ./$$t ./*/$$t 2>/dev/null | head -1); \
+	  ZORVEXDIR=$$PWD TSAN_OPTIONS=halt_on_error=1:exitcode=66 $$bin --gtest_brief=1 || exit 1; done
 
 bench: build
 	@tools/bench.sh $(BUILD)
