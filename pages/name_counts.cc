@@ -20,13 +20,14 @@ std::uint64_t mixed(std::uint64_t value) {
   return value;
 }
 
-// The filter's bits for `hash`: double hashing over one mixed value.
+// `visit` for each of the filter's bits for `hash` (double hashing over
+// one mixed value) until it returns false; whether none did.
 template <typename Visit>
-bool probe(std::size_t bits, std::uint64_t hash, Visit visit) {
+bool each_bit(std::size_t bits, std::uint64_t hash, Visit visit) {
   const std::uint64_t mix = mixed(hash);
   const std::uint64_t step = (mix >> 32) | 1;
   std::uint64_t at = mix;
-  for (int probe = 0; probe < kProbes; ++probe, at += step) {
+  for (int round = 0; round < kProbes; ++round, at += step) {
     if (!visit(static_cast<std::size_t>(at % bits))) return false;
   }
   return true;
@@ -100,7 +101,7 @@ void NameCounts::spill() {
   const std::size_t bits = hashes.size() * kFilterBits;
   run.filter.assign((bits + 63) / 64, 0);
   for (std::size_t at = 0; at < hashes.size(); ++at) {
-    probe(bits, hashes[at], [&](std::size_t bit) {
+    each_bit(bits, hashes[at], [&](std::size_t bit) {
       run.filter[bit / 64] |= std::uint64_t{1} << (bit % 64);
       return true;
     });
@@ -120,7 +121,7 @@ bool NameCounts::in_runs(std::uint64_t hash) {
 bool NameCounts::in_run(const Run& run, std::uint64_t hash) {
   const std::size_t bits = std::size_t{run.count} * kFilterBits;
   const bool maybe =
-      probe(bits, hash, [&](std::size_t bit) { return ((run.filter[bit / 64] >> (bit % 64)) & 1u) != 0; });
+      each_bit(bits, hash, [&](std::size_t bit) { return ((run.filter[bit / 64] >> (bit % 64)) & 1u) != 0; });
   if (!maybe) return false;
   // The block of kSampleStep hashes that would hold it.
   auto after = std::upper_bound(run.sample.begin(), run.sample.end(), hash);
