@@ -130,9 +130,9 @@ bool NameCounts::in_run(const Run& run, std::uint64_t hash) {
   const std::size_t first = block * kSampleStep;
   const std::size_t count = std::min<std::size_t>(kSampleStep, run.count - first);
   if (!spool_->read(run.offset + first * sizeof hash, count * sizeof hash, block_)) return false;
-  std::vector<std::uint64_t> hashes(count);
-  std::memcpy(hashes.data(), block_.data(), count * sizeof hash);
-  return std::binary_search(hashes.begin(), hashes.end(), hash);
+  block_hashes_.resize(count);
+  std::memcpy(block_hashes_.data(), block_.data(), count * sizeof hash);
+  return std::binary_search(block_hashes_.begin(), block_hashes_.end(), hash);
 }
 
 void NameCounts::clear() {

@@ -55,7 +55,8 @@ class NameCounts {
   std::vector<Run> runs_;
   std::unique_ptr<Spool> spool_;  // opened at the first run
   bool no_spool_ = false;
-  std::string block_;
+  std::string block_;  // a block of a run, as read
+  std::vector<std::uint64_t> block_hashes_;
 };
 
 }  // namespace html

@@ -79,4 +79,15 @@ SummaryInput::int_type SummaryInput::underflow() {
   return traits_type::to_int_type(*gptr());
 }
 
+std::string SummaryInput::not_a_summary(std::string_view parser) const {
+  std::string error = translate("messages", "not a summary of trepgen-html");
+  if (!cut_short_.empty()) {
+    error += ": " + cut_short_;
+  } else if (!parser.empty()) {
+    error += ": ";
+    error += parser;
+  }
+  return error;
+}
+
 }  // namespace html

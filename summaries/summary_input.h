@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <streambuf>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace html {
@@ -26,6 +27,9 @@ class SummaryInput : public std::streambuf {
   bool open(const std::string& file, std::string& error);
   // Why the input ended before the file did; empty when it did not.
   const std::string& cut_short() const { return cut_short_; }
+  // "not a summary of trepgen-html", with why: the input cut short, or
+  // else `parser` (what the JSON parser said), when there is one.
+  std::string not_a_summary(std::string_view parser = {}) const;
 
  protected:
   int_type underflow() override;

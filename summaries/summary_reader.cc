@@ -222,12 +222,8 @@ bool read_summary(const std::string& file, SummaryHead& head,
   // Up to the lists of tests only: the head and the requirements come first.
   json::sax_parse(stream, &reader, json::input_format_t::json, false);
   if (!reader.reached_tests || !reader.saw_format) {
-    error = translate("messages", "not a summary of trepgen-html");
-    if (!input.cut_short().empty()) {
-      error += ": " + input.cut_short();
-    } else if (!reader.message.empty() && reader.saw_format) {
-      error += ": " + reader.message;
-    }
+    // What the parser said counts only in a file that says it is a summary.
+    error = input.not_a_summary(reader.saw_format ? std::string_view(reader.message) : std::string_view());
     head = SummaryHead{};
     return false;
   }

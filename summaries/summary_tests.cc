@@ -161,12 +161,7 @@ bool for_each_summary_test(const std::string& file, const std::function<void(con
   TestListReader reader(on_test);
   const bool parsed = json::sax_parse(stream, &reader, json::input_format_t::json, false);
   if (!parsed || !reader.saw_format) {
-    error = translate("messages", "not a summary of trepgen-html");
-    if (!input.cut_short().empty()) {
-      error += ": " + input.cut_short();
-    } else if (!reader.message.empty()) {
-      error += ": " + reader.message;
-    }
+    error = input.not_a_summary(reader.message);
     return false;
   }
   return true;
@@ -181,8 +176,7 @@ bool for_each_failed_test(const std::string& file, const std::function<bool(cons
   json::sax_parse(stream, &reader, json::input_format_t::json, false);
   // The reader ends the parse on purpose; what ended it otherwise is said.
   if (!reader.saw_format || !input.cut_short().empty()) {
-    error = translate("messages", "not a summary of trepgen-html");
-    if (!input.cut_short().empty()) error += ": " + input.cut_short();
+    error = input.not_a_summary();
     return false;
   }
   return true;
